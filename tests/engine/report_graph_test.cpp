@@ -1,0 +1,304 @@
+// Scale cases of the time-settlement graph and the settlement profile
+// drawings.
+#include <gtest/gtest.h>
+
+#include "engine/report.hpp"
+#include "tests/engine/report_fixture.hpp"
+
+using namespace reporttest;
+using V = std::vector<int>;
+
+namespace {
+
+// One clay unit (layer 1, cv 0.01, drainage length 2) with final settlement
+// T, loaded at day 0 in `stages` stages of equal share, or no loaded stage.
+struct GraphCase : State {
+    GraphCase(int stages, double T) {
+        Soil({{0, 0}, {10, 0}, {10, -4}, {0, -4}}, 0, 0);
+        Position(5, "A");
+        PositionHistory& h = st->history;
+        h.layer_count = 1;
+        h.stage_count = stages;
+        StageTiming& t = st->timing;
+        t.timing_unit_count = stages > 0 ? 1 : 0;
+        for (int j = 0; j < stages; ++j) {
+            h.stage_number[j] = j + 1;
+            h.stage_total[j + 1] = T * (j + 1) / stages;
+            t.stage_start[j] = 50 * j;
+            t.stage_days[j] = 10;
+            t.stage_unit_coefficient[j][0] = 0.01;
+            t.stage_unit_drain_length[j][0] = 2;
+            t.stage_unit_thickness[j][0] = 4;
+            t.stage_unit_increment[j][0] = T / stages;
+            t.stage_unit_total[j][0] = T * (j + 1) / stages;
+        }
+    }
+    ts::DrawingFile Graph(int longest) {
+        draw_time_settlement(*st, 0, longest);
+        return Drawing("TNJ_H_01.PZK");
+    }
+};
+
+std::vector<std::string> TextsAtY(const ts::DrawingFile& d, int y, int angle = 0) {
+    std::vector<std::string> out;
+    for (const auto& r : d.records)
+        if (r.kind == 'K' && r.v[1] == y && r.v[4] == angle) out.push_back(r.text);
+    return out;
+}
+
+int TimeTicks(const ts::DrawingFile& d) {
+    int n = 0;
+    for (const auto& r : d.records)
+        if (r.kind == 'L' && r.v[1] == 400 && r.v[3] == 350) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(ReportTimeGraph, LongestTimeZeroAndNoLoadedStage) {
+    GraphCase s(0, 0);
+    s.in().TimeCondKind = 1;
+    ts::DrawingFile d = s.Graph(0);
+    EXPECT_EQ(d.name, "TNJ_H_01.PZK");
+    EXPECT_EQ(d.sizeLine, "45,28");
+    // b = 100 days, 35 units a day: ticks and labels every 20 days.
+    for (int x : {500, 1200, 1900, 2600, 3300, 4000}) EXPECT_EQ(d.CountExact('L', V{x, 400, x, 350, 0, 2}), 1);
+    EXPECT_EQ(TimeTicks(d), 6);
+    EXPECT_EQ(TextsAtY(d, 350), (std::vector<std::string>{"0", "20", "40", "60", "80", "100"}));
+    // The load diagram is one line along the zero line; no load ticks.
+    int dashed = 0;
+    for (const auto& r : d.records)
+        if (r.kind == 'L' && r.v[4] == 1) ++dashed;
+    EXPECT_EQ(dashed, 1);
+    EXPECT_EQ(d.CountExact('L', V{500, 1000, 4000, 1000, 1, 2}), 1);
+    ASSERT_EQ(d.Texts("  0").size(), 1u);
+    EXPECT_EQ(d.Texts("  0")[0]->v, (V{330, 535, 70, 70, 0, 2}));
+    // T = 0: a 0.2 m axis, 7500 units per m: ticks at 0, 0.1, 0.2.
+    EXPECT_EQ(d.CountExact('L', V{500, 1000, 450, 1000, 0, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{500, 1750, 450, 1750, 0, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{500, 2500, 450, 2500, 0, 2}), 1);
+    EXPECT_EQ(TextsAtY(d, 1035).size(), 1u);
+    EXPECT_EQ(d.Texts("0.2").size(), 1u);
+    EXPECT_EQ(d.Texts("0.4").size(), 0u);
+    // No marker: the residual settlement is not below T.
+    for (const auto& r : d.records) {
+        if (r.kind == 'K') {
+            EXPECT_EQ(r.v[5], 2) << r.text;
+        }
+    }
+    EXPECT_EQ(d.Texts("最終沈下量 0.000m").size(), 1u);
+    EXPECT_EQ(d.CountExact('L', V{3000, 1000, 4000, 1000, 0, 2}), 1);
+}
+
+TEST(ReportTimeGraph, LongestTime950PlotsEverySecondDay) {
+    GraphCase s(1, 0.5);
+    ts::DrawingFile d = s.Graph(950);
+    // b = 1000: labels every 500 days, ticks every 100 days.
+    EXPECT_EQ(TextsAtY(d, 350), (std::vector<std::string>{"0", "500", "1000"}));
+    EXPECT_EQ(TimeTicks(d), 11);
+    // The unit curve comes first after the 7 frame and axis lines: days 1, 3,
+    // 5 at 3.5 units a day.
+    ASSERT_GT(d.records.size(), 10u);
+    EXPECT_EQ(d.records[7].v[2], 503);
+    EXPECT_EQ(d.records[8].v[2], 510);
+    EXPECT_EQ(d.records[9].v[2], 517);
+    EXPECT_EQ(d.Texts(" 1層").size(), 1u);
+
+    GraphCase e(1, 0.5);
+    ts::DrawingFile f = e.Graph(850);  // b = 900: every day, labels every 200
+    EXPECT_EQ(TextsAtY(f, 350), (std::vector<std::string>{"0", "200", "400", "600", "800"}));
+    EXPECT_EQ(TimeTicks(f), 10);
+    EXPECT_EQ(f.records[7].v[2], 503);
+    EXPECT_EQ(f.records[8].v[2], 507);
+}
+
+TEST(ReportTimeGraph, LeavePeriodMarker) {
+    struct Case {
+        int leave;
+        bool marker;
+    } cases[] = {{0, false}, {50, true}, {99, true}, {100, false}, {5000, false}};
+    for (const auto& c : cases) {
+        GraphCase s(1, 0.5);
+        s.in().TimeCondKind = 0;
+        s.in().LeavePeriod = c.leave;
+        ts::DrawingFile d = s.Graph(0);
+        int pen1Texts = 0;
+        for (const auto& r : d.records)
+            if (r.kind == 'K' && r.v[5] == 1) ++pen1Texts;
+        EXPECT_EQ(pen1Texts, c.marker ? 2 : 0) << c.leave;
+        if (c.leave == 50) {
+            // Day 50 at 35 units a day; the leader starts 650 above the zero line.
+            ASSERT_EQ(d.Texts("50").size(), 1u);  // the marker's day; axis labels go by 20
+            const int f = 1000 + static_cast<int>(1500 / 0.7 * 0.5);
+            EXPECT_EQ(d.CountExact('L', V{2250, 350, 2250, f, 0, 1}), 1);
+        }
+    }
+}
+
+TEST(ReportTimeGraph, ResidualSettlementMarkerOnce) {
+    GraphCase s(1, 0.5);
+    s.in().TimeCondKind = 1;
+    s.in().ResidualSettlement = 0.1;
+    ts::DrawingFile d = s.Graph(400);
+    // First day with 0.5 - round(g) <= 0.1 for g = 0.5 U(Tv), Tv = round(0.01
+    // (t - 5) / 4) after the 10-day ramp: U(0.566) = 0.7994 rounds g to 0.400;
+    // Tv reaches 0.566 first at t = 232 (Tv 0.5675 -> 0.568; t = 231 gives 0.565).
+    int pen1Texts = 0;
+    for (const auto& r : d.records)
+        if (r.kind == 'K' && r.v[5] == 1) ++pen1Texts;
+    EXPECT_EQ(pen1Texts, 2);
+    EXPECT_EQ(d.Texts("0.100m").size(), 1u);
+    ASSERT_EQ(d.Texts("232").size(), 1u);
+    EXPECT_EQ(d.Texts("232")[0]->v, (V{2072, 350, 70, 70, 0, 1}));  // 500 + 232 x 7 - 52
+}
+
+TEST(ReportTimeGraph, UnitOfSandMethodHasNoCurveOfItsOwn) {
+    GraphCase s(1, 0.5);
+    s.Soil({{0, -4}, {10, -4}, {10, -6}, {0, -6}}, 1, 3);
+    StageTiming& t = s.st->timing;
+    t.timing_unit_count = 2;
+    t.timing_unit_layer[1] = 1;
+    ts::DrawingFile d = s.Graph(100);
+    EXPECT_EQ(d.Texts(" 1層").size(), 1u);
+    EXPECT_TRUE(d.Texts(" 2層").empty());
+    EXPECT_EQ(d.Texts("全層").size(), 1u);
+}
+
+TEST(ReportTimeGraph, LoadDiagramRampsToEqualShares) {
+    GraphCase s(2, 0.4);
+    ts::DrawingFile d = s.Graph(0);  // b = 100, 35 units a day
+    // Stage 1: day 0 over 10 days up to 250; stage 2: day 50 to 60 up to 500.
+    EXPECT_EQ(d.CountExact('L', V{500, 1000, 500, 1000, 1, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{500, 1000, 850, 750, 1, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{850, 750, 2250, 750, 1, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{2250, 750, 2600, 500, 1, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{2600, 500, 4000, 500, 1, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{500, 750, 450, 750, 0, 2}), 1);
+    EXPECT_EQ(d.CountExact('L', V{500, 500, 450, 500, 0, 2}), 1);
+    EXPECT_EQ(d.Texts("  2").size(), 1u);
+}
+
+TEST(ReportTimeGraph, TimeAxisIsBoundedAndHeaveKeepsAnAxis) {
+    GraphCase s(1, -0.3);
+    ts::DrawingFile d = s.Graph(1000000);
+    std::vector<std::string> labels = TextsAtY(d, 350);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), "36500");
+    EXPECT_EQ(d.CountExact('L', V{4000, 400, 4000, 350, 0, 2}), 1);  // tick at 36600
+    EXPECT_EQ(d.CountExact('L', V{500, 2500, 450, 2500, 0, 2}), 1);  // axis of 0.2 m
+}
+
+TEST(ReportTimeGraph, LongAxisWritesNoLinesOfNoLength) {
+    GraphCase s(1, 0.5);
+    ts::DrawingFile d = s.Graph(30000);  // b = 30100: about 9 days per unit
+    int curve = 0;
+    for (const auto& r : d.records) {
+        if (r.kind != 'L' || r.v[4] != 0 || r.v[5] != 2) continue;
+        EXPECT_FALSE(r.v[0] == r.v[2] && r.v[1] == r.v[3]) << r.v[0] << "," << r.v[1];
+        if (r.v[1] >= 1000 && r.v[3] >= 1000 && r.v[2] > 500) ++curve;
+    }
+    EXPECT_GT(curve, 100);
+    // Two curves, each at most one line per unit moved (3500 across, 1500
+    // down), against 30099 + 15049 days written one line a day.
+    EXPECT_LT(curve, 2 * 5000 + 10);
+}
+
+// ----------------------------------------------------------------- profile
+
+namespace {
+
+struct ProfileCase : State {
+    ProfileCase() {
+        Soil({{0, 0}, {10, 0}, {10, -5}, {0, -5}});
+        Position(5, "A");
+        FlatProfile(0, 10, 0);
+    }
+    ts::DrawingFile Draw(int code) {
+        draw_settlement_profile(*st, code);
+        return Drawing(code == kMaxProfileCode ? "TNK_MAX.PZK" : "TNK_Z_01.PZK");
+    }
+};
+
+// Labels of the settlement scale: angle 90 at y = 6000 + 35 L + 70.
+std::vector<std::string> ScaleLabels(const ts::DrawingFile& d) {
+    std::vector<std::string> out;
+    for (const auto& r : d.records)
+        if (r.kind == 'K' && r.v[4] == 90 && r.v[0] >= 3000 && r.v[1] > 6100 && r.v[1] < 6300)
+            out.push_back(r.text);
+    return out;
+}
+
+}  // namespace
+
+// Rectangle section: bounds -1..11 x -6..1, 350 units per m, f = 650, g = 0.
+TEST(ReportProfile, NothingSettles) {
+    ProfileCase s;
+    ts::DrawingFile d = s.Draw(kMaxProfileCode);
+    EXPECT_EQ(ScaleLabels(d), (std::vector<std::string>{"0.00", "0.05", "0.10", "0.15"}));
+    // The first abscissa (x = 0) is marked: k = 350, line from m = 400.
+    EXPECT_EQ(d.CountExact('L', V{400, 5000, 4100, 5000, 3, 1}), 1);
+    ASSERT_EQ(d.Texts("0.000 m").size(), 1u);
+    EXPECT_EQ(d.Texts("0.000 m")[0]->v, (V{130, 450, 100, 100, 90, 2}));
+    EXPECT_EQ(d.Texts("最大沈下量").size(), 1u);
+}
+
+TEST(ReportProfile, GreatestSettlementScaleAndFirstOfEqualRows) {
+    ProfileCase s;
+    s.st->profile[200].settlement = 0.35;  // x = 2
+    s.st->profile[600].settlement = 0.35;  // x = 6, later: not marked
+    ts::DrawingFile d = s.Draw(kMaxProfileCode);
+    EXPECT_EQ(ScaleLabels(d), (std::vector<std::string>{"0.0", "0.2", "0.4"}));
+    // E = 0.5, 2200 units per m: grid lines at 0, 440, 880.
+    EXPECT_EQ(d.CountExact('L', V{3880, 6000, 3880, 500, 1, 1}), 1);
+    EXPECT_EQ(d.CountExact('L', V{400, 4300, 4100, 4300, 3, 1}), 1);  // k = trunc(3 x 350)
+    EXPECT_EQ(d.Texts("0.350 m").size(), 1u);
+}
+
+TEST(ReportProfile, RowsWithoutGroundBreakTheSettledGround) {
+    ProfileCase whole;
+    ts::DrawingFile a = whole.Draw(kMaxProfileCode);
+    ProfileCase gap;
+    for (int i = 400; i < 600; ++i) gap.st->profile[i].ground = -9999.99;
+    ts::DrawingFile b = gap.Draw(kMaxProfileCode);
+    auto pen1 = [](const ts::DrawingFile& d) {
+        int n = 0;
+        for (const auto& r : d.records)
+            if (r.kind == 'L' && r.v[4] == 0 && r.v[5] == 1) ++n;
+        return n;
+    };
+    // 999 segments, or 399 + 399 around the gap; plus 6 arrow lines and one
+    // table line.
+    EXPECT_EQ(pen1(a), 999 + 7);
+    EXPECT_EQ(pen1(b), 798 + 7);
+}
+
+TEST(ReportProfile, PositionTable) {
+    ProfileCase s;
+    s.st->history.stage_count = 1;
+    s.st->history.stage_total[1] = 0.1234;
+    ts::DrawingFile d = s.Draw(0);
+    EXPECT_EQ(d.name, "TNK_Z_01.PZK");
+    EXPECT_EQ(d.CountExact('L', V{400, 3250, 4100, 3250, 3, 1}), 1);  // x = 5
+    ASSERT_EQ(d.Texts("5.000 m").size(), 1u);
+    EXPECT_EQ(d.Texts("5.000 m")[0]->v, (V{280, 450, 100, 100, 90, 2}));
+    ASSERT_EQ(d.Texts("0.123 m").size(), 1u);
+    EXPECT_EQ(d.Texts("0.123 m")[0]->v, (V{430, 450, 100, 100, 90, 2}));
+    EXPECT_EQ(d.Texts("A").size(), 1u);
+    EXPECT_EQ(d.Texts(" 名  称").size(), 1u);
+    EXPECT_TRUE(d.Texts("最大沈下量").empty());
+}
+
+TEST(ReportProfile, NoSoilLayerKeepsOnlyFrameAxesAndCaptions) {
+    State s;
+    s.Position(0, "A");
+    for (int i = 0; i < kProfileRows; ++i) s.st->profile[i] = ProfileRow{0, -9999.99, 0};
+    draw_settlement_profile(*s.st, kMaxProfileCode);
+    ts::DrawingFile d = s.Drawing("TNK_MAX.PZK");
+    EXPECT_EQ(d.Count('Q'), 0);
+    int scaled = 0;
+    for (const auto& r : d.records)
+        if (r.kind == 'L' && (r.v[4] == 3 || r.v[4] == 1)) ++scaled;
+    EXPECT_EQ(scaled, 0);
+    EXPECT_EQ(d.Count('L'), 8 + 3);  // frame, axes, table
+    EXPECT_EQ(d.Texts("0.000 m").size(), 1u);
+}
