@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "textio/line_break.hpp"
 #include "viewer/reader/forms.hpp"
 #include "viewer/reader/grammar.hpp"
 #include "viewer/reader/own_drawing.hpp"
@@ -580,24 +581,10 @@ std::string HeadingText(const FormLayout& l, const FormBlock& f) {
     return s;
 }
 
-// A text in lines of at most `columns` half-width columns, cut between
-// characters (a title is mostly full-width, without spaces to break at).
+// A text in lines of at most `columns` half-width columns, broken between
+// words as Japanese text breaks.
 std::vector<std::string> Wrapped(const std::string& text, int columns) {
-    std::vector<std::string> lines(1);
-    int used = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = CharBytes(static_cast<unsigned char>(text[i]));
-        const std::string ch = text.substr(i, len);
-        const int w = Columns(ch);
-        if (used + w > columns && used > 0) {
-            lines.emplace_back();
-            used = 0;
-        }
-        lines.back() += ch;
-        used += w;
-        i += len;
-    }
-    return lines;
+    return BreakLine(text, columns, [](std::string_view ch) { return static_cast<double>(Columns(ch)); });
 }
 
 // The lines of a title block: each caption with its value, a value longer
