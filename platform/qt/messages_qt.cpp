@@ -145,6 +145,8 @@ QMessageBox* QtMessages::Build(const Message& m, QWidget* parent) const {
     box->setWindowTitle(Q(m.caption.empty() ? title_ : m.caption));
     box->setTextFormat(Qt::PlainText);  // a "<" in a file name is no markup
     box->setText(BrokenText(*box, m.text));
+    // The message as given, before its lines were broken for the box.
+    box->setProperty(kMessageProperty, DisplayText(m.text));
     box->setIcon(IconOf(m.icon));
     const auto& answers = ButtonsOf(m.buttons);
     QAbstractButton* escape = nullptr;
