@@ -4,6 +4,8 @@
 // The prediction's writer is held against the catalogue by its own tests.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "model/calcinput.hpp"
@@ -28,8 +30,9 @@ bool RunEngine(const fs::path& dir) {
            0;
 }
 
-// The worked example, with a position far off its soil when asked.
-void WriteExample(const fs::path& dir, bool positionWithoutSoil) {
+// The worked example, with a position far off its soil or with a strip
+// that takes 100 kN/m2 off in the second stage when asked.
+void WriteExample(const fs::path& dir, bool positionWithoutSoil, bool unloading = false) {
     kova::Model m;
     kova::ProgramState ps;
     kova::RecordingMessages msgs;
@@ -39,13 +42,46 @@ void WriteExample(const fs::path& dir, bool positionWithoutSoil) {
         m.Cond.CalcPosX[n] = 5000;
         m.Cond.CalcPosName[n] = "外";
     }
+    if (unloading) {
+        ASSERT_GT(m.StripLoadCount, 0);
+        kova::LoadRec& strip = m.StripLoad[m.StripLoadCount++];
+        strip = m.StripLoad[0];
+        strip.Load = -100;
+        strip.Stage = 2;
+    }
     ASSERT_TRUE(kova::WriteCalcInput(m, dir, msgs));
 }
 
 struct Laid {
     int pages = 0;
+    int markedPages = 0;  // pages with a settlement kept from an earlier stage
     std::vector<std::string> faults;
 };
+
+// A settlement kept from an earlier stage is marked "＊0.065"; its page must
+// explain the mark for the layer of its row ("層 1：1 段" or "層 1（3 段）：1 段").
+void CheckKeptMarks(const kova::viewer::LaidPage& page, const std::string& where, Laid& out) {
+    using kova::viewer::PageText;
+    const std::string mark = "＊";
+    const PageText* note = nullptr;
+    for (const PageText& t : page.texts)
+        if (t.text.rfind(mark + "：前の段階までの最大値（", 0) == 0) note = &t;
+    bool marked = false;
+    for (const PageText& t : page.texts) {
+        if (t.text.rfind(mark, 0) != 0 || t.text.size() <= mark.size() || !std::isdigit(static_cast<unsigned char>(t.text[mark.size()])))
+            continue;
+        marked = true;
+        // The layer number heads the row: the leftmost text on its line.
+        const PageText* head = &t;
+        for (const PageText& o : page.texts)
+            if (std::fabs(o.y - t.y) < 1 && o.x < head->x) head = &o;
+        const std::string layer = "層 " + std::to_string(std::atoi(head->text.c_str()));
+        if (!note || (note->text.find(layer + "：") == std::string::npos && note->text.find(layer + "（") == std::string::npos))
+            out.faults.push_back(where + ": " + t.text + " of " + layer + " without its note" +
+                                 (note ? " (" + note->text + ")" : ""));
+    }
+    out.markedPages += marked ? 1 : 0;
+}
 
 // Every report of a folder laid out; a fault for each table part with fewer
 // than its share of rows.
@@ -55,21 +91,25 @@ Laid LayOutFolder(const fs::path& dir) {
         const kova::viewer::Report r = kova::viewer::LoadReport(f);
         const auto pages = kova::viewer::LayOut(r);
         out.pages += static_cast<int>(pages.size());
-        for (const auto& p : pages)
+        for (const auto& p : pages) {
+            CheckKeptMarks(p, f.filename().string() + " page " + std::to_string(p.number), out);
             for (const kova::viewer::TablePart& t : p.tables) {
                 const int least = std::max(1, (t.of + 3) / 4);
                 if (t.of > 0 && t.rows < least)
                     out.faults.push_back(f.filename().string() + " page " + std::to_string(p.number) + ": " +
                                          std::to_string(t.rows) + " of " + std::to_string(t.of) + " rows");
             }
+        }
     }
     return out;
 }
 
 }  // namespace
 
+// ... and every page that marks a kept settlement explains the mark for
+// its layer on that page.
 TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
-    for (const char* section : {"example", "position without soil", "full capacity"}) {
+    for (const char* section : {"example", "position without soil", "unloading strip", "full capacity"}) {
         kova::test::TempDir dir;
         const std::string name = section;
         if (name == "full capacity") {
@@ -78,7 +118,7 @@ TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
                                       .c_str()),
                       0);
         } else {
-            WriteExample(dir.path(), name == "position without soil");
+            WriteExample(dir.path(), name == "position without soil", name == "unloading strip");
         }
         ASSERT_TRUE(RunEngine(dir.path())) << section;
         const auto errors = kova::testsupport::CheckViewerFolder(dir.path(), kova::testsupport::DateStyle::Engine);
@@ -86,6 +126,10 @@ TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
         const Laid laid = LayOutFolder(dir.path());
         EXPECT_GT(laid.pages, 0) << section;
         EXPECT_TRUE(laid.faults.empty()) << section << "\n" << kova::testsupport::JoinErrors(laid.faults);
+        if (name == "unloading strip") {
+            EXPECT_GT(laid.markedPages, 0);
+        }
         if (name == "full capacity") std::printf("full capacity: %d pages\n", laid.pages);
+        std::printf("%s: %d pages with kept settlements\n", section, laid.markedPages);
     }
 }
