@@ -12,6 +12,7 @@
 #include "model/model.hpp"
 #include "model/projectfile.hpp"
 #include "testing/fakes.hpp"
+#include "tests/engine/identity_variants.hpp"
 #include "tests/support/tempdir.hpp"
 #include "tests/support/viewer_grammar.hpp"
 #include "viewer/reader/layout.hpp"
@@ -132,4 +133,20 @@ TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
         if (name == "full capacity") std::printf("full capacity: %d pages\n", laid.pages);
         std::printf("%s: %d pages with kept settlements\n", section, laid.markedPages);
     }
+}
+
+// Over generated sections (staged loads, loads that take settlement back,
+// up to the editor's counts of layers): every page that marks a kept
+// settlement explains it for the layer of its row.
+TEST(WrittenReports, KeptSettlementsAreExplainedOnTheirPage) {
+    int marked = 0;
+    for (int n = 0; n < 16; ++n) {
+        kova::test::TempDir dir;
+        enginetest::WriteLines(dir.path() / "CAL_TNK.DAT", enginetest::IdentityVariant(n).Lines());
+        if (!RunEngine(dir.path())) continue;  // a variant the engine refuses writes no report
+        const Laid laid = LayOutFolder(dir.path());
+        marked += laid.markedPages;
+        EXPECT_TRUE(laid.faults.empty()) << "variant " << n << "\n" << kova::testsupport::JoinErrors(laid.faults);
+    }
+    EXPECT_GT(marked, 0);
 }
