@@ -57,8 +57,7 @@ EngineLine SplitEngineLine(const std::string& l) {
 // ("計算位置 2「B」 (X=1.000) 第1段階: "), 0 when it begins with none.
 std::size_t PositionPrefix(const std::string& t) {
     static const std::string head = "計算位置 ";
-    if (t.compare(0, head.size(), head) != 0 || t.size() <= head.size() || t[head.size()] < '0' ||
-        t[head.size()] > '9')
+    if (t.compare(0, head.size(), head) != 0 || t.size() <= head.size() || t[head.size()] < '0' || t[head.size()] > '9')
         return 0;
     const std::size_t x = t.find(" (X=", head.size());
     const std::size_t close = x == std::string::npos ? x : t.find(')', x);

@@ -330,8 +330,8 @@ void prepare_time_curve(EngineState& st, double unloading, MessageSink& messages
         if (st.position >= 0 && st.position < std::min(in.position_count, kMaxPositions))
             text = position_place(in, st.position, 0) + ": ";
         for (std::size_t k = 0; k < missing.size(); ++k) text += CFormat(k ? "、土層 %d" : "土層 %d", missing[k] + 1);
-        messages.Show(Message{text + ": 未登録の土層があります。時間曲線を作成できません。",
-                              "LogCv-LogP曲線", MsgIcon::None, MsgButtons::Ok, 0});
+        messages.Show(Message{text + ": 未登録の土層があります。時間曲線を作成できません。", "LogCv-LogP曲線",
+                              MsgIcon::None, MsgButtons::Ok, 0});
         st.missing_curve_shown = true;
     }
 

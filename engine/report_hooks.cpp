@@ -25,8 +25,7 @@ void guarded(MessageSink& messages, Fn&& write, const std::string& place = {}) {
                               MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const TextError& e) {
-        messages.Show(Message{of + "帳票ﾌｧｲﾙに書き込み出来ません。", "error", MsgIcon::Exclamation,
-                              MsgButtons::Ok, 0});
+        messages.Show(Message{of + "帳票ﾌｧｲﾙに書き込み出来ません。", "error", MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const NonFiniteReportValue& e) {
         messages.Show(Message{of + "帳票に出力する値が計算できません（数値が有限ではありません）。", "error",
@@ -79,8 +78,8 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
     st.time_curves.position = -1;
 }
 
-void print_position_report(print::FileBatch& files, const std::exception_ptr& failure,
-                           MessageSink& messages, const std::string& place) {
+void print_position_report(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
+                           const std::string& place) {
     write_prepared(files, failure, messages, place);
 }
 

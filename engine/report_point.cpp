@@ -154,7 +154,8 @@ std::string summary_kept_note(const Ctx& c) {
                 marks.emplace_back(stage, c.h.stage_kept_from[*j][i]);
         if (marks.empty()) continue;
         const int layer = c.h.layer_index[i] + 1;
-        const bool one = std::all_of(marks.begin(), marks.end(), [&](const auto& m) { return m.second == marks[0].second; });
+        const bool one =
+            std::all_of(marks.begin(), marks.end(), [&](const auto& m) { return m.second == marks[0].second; });
         if (one) add(CFormat("層 %d：%d 段", layer, marks[0].second));
         else
             for (const auto& [stage, from] : marks) add(CFormat("層 %d（%d 段）：%d 段", layer, stage, from));

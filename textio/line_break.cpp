@@ -98,7 +98,8 @@ std::vector<std::string> BreakLine(std::string_view text, double limit, const Ch
         double used = 0;
         std::size_t i = start;
         // Blanks never overflow: those at a break are dropped.
-        while (i < c.size() && (c[i].kind == Kind::Space || used + c[i].width <= limit || i == start)) used += c[i++].width;
+        while (i < c.size() && (c[i].kind == Kind::Space || used + c[i].width <= limit || i == start))
+            used += c[i++].width;
         if (i == c.size()) {
             emit(start, i);
             break;

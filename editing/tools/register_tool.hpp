@@ -44,7 +44,8 @@ public:
         if ((kind == kKindCut ? c.m.CutLineCount : c.m.BndLineCount) <= 0) return;
         // The right button leaves a re-shape for the pick it came from.
         if (reshape) {
-            const CanvasTool* pick = SwitchTool(c.ed, c.view, kind == kKindCut ? CmdMode::kPickCut : CmdMode::kPickFill);
+            const CanvasTool* pick =
+                SwitchTool(c.ed, c.view, kind == kKindCut ? CmdMode::kPickCut : CmdMode::kPickFill);
             if (pick) c.status.SetStatusText(1, pick->Prompt());
         }
         picks = {};

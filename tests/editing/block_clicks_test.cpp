@@ -131,7 +131,6 @@ TEST_F(Blocks, DeleteCancelRightButtonAndMisses) {
     EXPECT_EQ(m->CutBlock[0].Name, "c1");
 }
 
-
 // While a re-shape holds its block, panel 1 says which block the next click
 // re-shapes and how to pick another; the right button gives the pick's
 // prompt back.

@@ -25,10 +25,10 @@ double Width(const std::string& s) {
 
 // The pieces the texts are made of.
 // Half-width words stand between blanks, as in a message.
-const char* const kPieces[] = {"ファイル", "ドレーン", "ブロック", "Ac1 ", " X=12.500 ", "Road ", "embankment ",
-                               "LogCv-LogP ", "「盛土１」", "（層 1：1 段）", "が", "を", "土層", "計算位置",
-                               "時間曲線", "未登録の", "作成できません。", "あります、", "第2段階", "ショート",
-                               "　"};
+const char* const kPieces[] = {
+    "ファイル",    "ドレーン",   "ブロック",         "Ac1 ",       " X=12.500 ", "Road ",    "embankment ",
+    "LogCv-LogP ", "「盛土１」", "（層 1：1 段）",   "が",         "を",         "土層",     "計算位置",
+    "時間曲線",    "未登録の",   "作成できません。", "あります、", "第2段階",    "ショート", "　"};
 const char* const kNoLineStart[] = {"、", "。", "」", "）", "ー", "ッ", "ャ", ":", ","};
 
 TEST(BreakLine, BreaksBetweenWordsAndKeepsEveryCharacter) {
@@ -59,7 +59,8 @@ TEST(BreakLine, BreaksBetweenWordsAndKeepsEveryCharacter) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string& l = lines[i];
             EXPECT_LE(Width(l), limit) << "line " << l;
-            for (const char* mark : kNoLineStart) EXPECT_TRUE(i == 0 || l.rfind(mark, 0) != 0) << "line starts with " << l;
+            for (const char* mark : kNoLineStart)
+                EXPECT_TRUE(i == 0 || l.rfind(mark, 0) != 0) << "line starts with " << l;
             EXPECT_FALSE(l.size() >= 3 && (l.substr(l.size() - 3) == "「" || l.substr(l.size() - 3) == "（"))
                 << "line ends with an opening bracket: " << l;
         }
@@ -68,8 +69,9 @@ TEST(BreakLine, BreaksBetweenWordsAndKeepsEveryCharacter) {
         std::vector<std::string> words;
         for (std::size_t i = 0; i < text.size();) {
             auto katakana = [&](std::size_t at) {
-                return text.compare(at, 3, "ー") == 0 || (text.compare(at, 3, "ァ") >= 0 && text.compare(at, 3, "ヺ") <= 0 &&
-                                                          static_cast<unsigned char>(text[at]) == 0xE3);
+                return text.compare(at, 3, "ー") == 0 ||
+                       (text.compare(at, 3, "ァ") >= 0 && text.compare(at, 3, "ヺ") <= 0 &&
+                        static_cast<unsigned char>(text[at]) == 0xE3);
             };
             std::size_t j = i;
             if (text[i] != ' ' && static_cast<unsigned char>(text[i]) < 0x80)

@@ -69,7 +69,8 @@ void CheckKeptMarks(const kova::viewer::LaidPage& page, const std::string& where
         if (t.text.rfind(mark + "：前の段階までの最大値（", 0) == 0) note = &t;
     bool marked = false;
     for (const PageText& t : page.texts) {
-        if (t.text.rfind(mark, 0) != 0 || t.text.size() <= mark.size() || !std::isdigit(static_cast<unsigned char>(t.text[mark.size()])))
+        if (t.text.rfind(mark, 0) != 0 || t.text.size() <= mark.size() ||
+            !std::isdigit(static_cast<unsigned char>(t.text[mark.size()])))
             continue;
         marked = true;
         // The layer number heads the row: the leftmost text on its line.
@@ -77,7 +78,8 @@ void CheckKeptMarks(const kova::viewer::LaidPage& page, const std::string& where
         for (const PageText& o : page.texts)
             if (std::fabs(o.y - t.y) < 1 && o.x < head->x) head = &o;
         const std::string layer = "層 " + std::to_string(std::atoi(head->text.c_str()));
-        if (!note || (note->text.find(layer + "：") == std::string::npos && note->text.find(layer + "（") == std::string::npos))
+        if (!note ||
+            (note->text.find(layer + "：") == std::string::npos && note->text.find(layer + "（") == std::string::npos))
             out.faults.push_back(where + ": " + t.text + " of " + layer + " without its note" +
                                  (note ? " (" + note->text + ")" : ""));
     }

@@ -255,10 +255,11 @@ TEST(QtMessages, LongLinesBreakBetweenWords) {
     owner.show();
     QtMessages msgs("Kovadex", &owner);
     const std::string words[] = {"ドレーン", "ファイル", "LogCv-LogP曲線", "(X=12.500)", "「Ac1」"};
-    const std::string text = "LogCv-LogP曲線: 土層 2「Ac1」: 未登録の土層があります。時間曲線を作成できません。\r"
-                             "（計算位置 1「No.1」 (X=12.500)、計算位置 2「No.2」 (X=12.500)、計算位置 3 (X=12.500)）\r"
-                             "ドレーン: 土層 1 のドレーン: 打設間隔が正ではありません。この土層はドレーンなしで計算します。"
-                             "帳票ファイルに書き込み出来ません。帳票ファイルを確認してください。";
+    const std::string text =
+        "LogCv-LogP曲線: 土層 2「Ac1」: 未登録の土層があります。時間曲線を作成できません。\r"
+        "（計算位置 1「No.1」 (X=12.500)、計算位置 2「No.2」 (X=12.500)、計算位置 3 (X=12.500)）\r"
+        "ドレーン: 土層 1 のドレーン: 打設間隔が正ではありません。この土層はドレーンなしで計算します。"
+        "帳票ファイルに書き込み出来ません。帳票ファイルを確認してください。";
     QString shown, given;
     test::WhenModal<QMessageBox>([&](QMessageBox* box) {
         shown = box->text();
