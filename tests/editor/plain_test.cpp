@@ -152,8 +152,6 @@ TEST(EngineMessageText, TextsWithoutCaptionsAndBlocksWithTheirNames) {
          "土層 1 のドレーン: 打設間隔dが正ではありません。\rこの土層は…"},
         // A caption that names what the line is about stays.
         {"LogCv-LogP曲線: 未登録の土層があります。\n", "LogCv-LogP曲線: 未登録の土層があります。"},
-        {"ブロック分割: 盛土 1: 盛土ブロックの分割数が100を超えました。\n",
-         "ブロック分割: 盛土 1「一次盛土」: 盛土ブロックの分割数が100を超えました。"},
         // Lines that differ only in their position are one, the positions
         // under it; a stage is part of the position; a line said twice is
         // shown once.

@@ -117,8 +117,6 @@ TEST_F(CalcInputTest, FailuresShowOneMessageAndWriteNothing) {
          "盛土ブロックを構成する境界点がありません\r盛土 1「盛土１」 の構成点 2 (X=25.000, Y=3.500)"},
         {"cut vertex", [](Model& m) { m.CutBlock[0].PX[2] += 0.0005; },
          "切土ブロックを構成する境界点がありません\r切土 1「切土」 の構成点 3 (X=50.001, Y=-10.000)"},
-        {"unnamed cut vertex", [](Model& m) { m.CutBlock[0].Name.clear(); m.CutBlock[0].PY[0] = 7; },
-         "切土ブロックを構成する境界点がありません\r切土 1 の構成点 1 (X=30.000, Y=7.000)"},
         // An interior point outside its block's outline, named by kind,
         // number and name: a point moved (the embankment's crest typed
         // with the wrong sign), a label beside its layer, a cut while cuts

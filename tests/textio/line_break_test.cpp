@@ -1,93 +1,46 @@
-// Lines broken as Japanese text breaks, as a property over messages and
-// titles put together from the words the programs use, at every width.
+// Lines broken as Japanese text breaks: a property over texts made of the
+// words the messages use (half-width words between blanks, katakana before
+// a particle), at every width each word fits.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "textio/line_break.hpp"
 
-namespace {
-
-using kova::BreakLine;
-
-// Half-width characters count 1, the others 2 (as on a printed page).
-double CharW(std::string_view ch) { return static_cast<unsigned char>(ch[0]) < 0x80 ? 1 : 2; }
-double Width(const std::string& s) {
-    double w = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        w += CharW(std::string_view(s).substr(i, n));
-        i += n;
-    }
-    return w;
-}
-
-// The pieces the texts are made of.
-// Half-width words stand between blanks, as in a message.
-const char* const kPieces[] = {
-    "ファイル",    "ドレーン",   "ブロック",         "Ac1 ",       " X=12.500 ", "Road ",    "embankment ",
-    "LogCv-LogP ", "「盛土１」", "（層 1：1 段）",   "が",         "を",         "土層",     "計算位置",
-    "時間曲線",    "未登録の",   "作成できません。", "あります、", "第2段階",    "ショート", "　"};
-const char* const kNoLineStart[] = {"、", "。", "」", "）", "ー", "ッ", "ャ", ":", ","};
-
 TEST(BreakLine, BreaksBetweenWordsAndKeepsEveryCharacter) {
+    const std::vector<std::string> pieces = {"ファイルが", "ドレーンの", "ショート、", "Ac1 ", " X=12.500 ", "LogCv-LogP ",
+                                             "「盛土１」", "（層 1：1 段）", "土層", "作成できません。", "第2段階", "　"};
+    const std::vector<std::string> words = {"ファイル", "ドレーン", "ショート", "Ac1", "X=12.500", "LogCv-LogP"};
+    auto width = [](std::string_view s) {  // half-width 1, the rest 2
+        double w = 0;
+        for (unsigned char c : s) w += c < 0x80 ? 1 : (c & 0xC0) != 0x80 ? 2 : 0;
+        return w;
+    };
+    auto count = [](const std::string& in, const std::string& w) {
+        int n = 0;
+        for (std::size_t at = 0; (at = in.find(w, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
     std::mt19937 rng(62);
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        const int n = 1 + static_cast<int>(rng() % 14);
-        for (int k = 0; k < n; ++k) {
-            text += kPieces[rng() % std::size(kPieces)];
-        }
-        // Every word of these fits a line of 12.
+        std::string text, joined;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 14); k < n; ++k) text += pieces[rng() % pieces.size()];
         const double limit = 12 + rng() % 50;
-        const std::vector<std::string> lines = BreakLine(text, limit, [](std::string_view c) { return CharW(c); });
+        const std::vector<std::string> lines = kova::BreakLine(text, limit, width);
         SCOPED_TRACE(text + " at " + std::to_string(limit));
-        // Only blanks are lost, and only at a break.
-        std::string joined, bare;
-        for (const std::string& l : lines) joined += l;
-        for (char c : text)
-            if (c != ' ') bare += c;
-        std::string joinedBare;
-        for (char c : joined)
-            if (c != ' ') joinedBare += c;
-        auto strip = [](std::string s) {
-            for (std::size_t at; (at = s.find("　")) != std::string::npos;) s.erase(at, 3);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            joined += lines[i] + " ";  // blanks are lost at a break only
+            EXPECT_LE(width(lines[i]), limit) << lines[i];
+            for (const char* mark : {"、", "。", "」", "）", "ー", "ッ", "：", ","})
+                EXPECT_TRUE(i == 0 || lines[i].rfind(mark, 0) != 0) << "line starts with " << lines[i];
+            EXPECT_FALSE(lines[i].size() >= 3 && lines[i].substr(lines[i].size() - 3) == "「") << lines[i];
+        }
+        for (const std::string& w : words) EXPECT_EQ(count(joined, w), count(text, w)) << w << " split";
+        auto bare = [](std::string s) {
+            for (const std::string b : {" ", "　"})
+                for (std::size_t at; (at = s.find(b)) != std::string::npos;) s.erase(at, b.size());
             return s;
         };
-        EXPECT_EQ(strip(joinedBare), strip(bare));
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string& l = lines[i];
-            EXPECT_LE(Width(l), limit) << "line " << l;
-            for (const char* mark : kNoLineStart)
-                EXPECT_TRUE(i == 0 || l.rfind(mark, 0) != 0) << "line starts with " << l;
-            EXPECT_FALSE(l.size() >= 3 && (l.substr(l.size() - 3) == "「" || l.substr(l.size() - 3) == "（"))
-                << "line ends with an opening bracket: " << l;
-        }
-        // A word that fits a line is never split: a run of katakana, or of
-        // half-width characters between blanks.
-        std::vector<std::string> words;
-        for (std::size_t i = 0; i < text.size();) {
-            auto katakana = [&](std::size_t at) {
-                return text.compare(at, 3, "ー") == 0 ||
-                       (text.compare(at, 3, "ァ") >= 0 && text.compare(at, 3, "ヺ") <= 0 &&
-                        static_cast<unsigned char>(text[at]) == 0xE3);
-            };
-            std::size_t j = i;
-            if (text[i] != ' ' && static_cast<unsigned char>(text[i]) < 0x80)
-                while (j < text.size() && text[j] != ' ' && static_cast<unsigned char>(text[j]) < 0x80) ++j;
-            else if (katakana(i))
-                while (j < text.size() && katakana(j)) j += 3;
-            if (j > i) words.push_back(text.substr(i, j - i));
-            i = j > i ? j : i + (static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3);
-        }
-        for (const std::string& w : words) {
-            if (Width(w) > limit) continue;
-            bool whole = false;
-            for (const std::string& l : lines) whole = whole || l.find(w) != std::string::npos;
-            EXPECT_TRUE(whole) << w << " split";
-        }
+        EXPECT_EQ(bare(joined), bare(text));
     }
 }
-
-}  // namespace

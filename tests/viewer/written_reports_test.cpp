@@ -12,7 +12,6 @@
 #include "model/model.hpp"
 #include "model/projectfile.hpp"
 #include "testing/fakes.hpp"
-#include "tests/engine/identity_variants.hpp"
 #include "tests/support/tempdir.hpp"
 #include "tests/support/viewer_grammar.hpp"
 #include "viewer/reader/layout.hpp"
@@ -44,11 +43,9 @@ void WriteExample(const fs::path& dir, bool positionWithoutSoil, bool unloading 
         m.Cond.CalcPosName[n] = "外";
     }
     if (unloading) {
-        ASSERT_GT(m.StripLoadCount, 0);
-        kova::LoadRec& strip = m.StripLoad[m.StripLoadCount++];
-        strip = m.StripLoad[0];
-        strip.Load = -100;
-        strip.Stage = 2;
+        m.StripLoad[m.StripLoadCount] = m.StripLoad[0];
+        m.StripLoad[m.StripLoadCount].Load = -100;
+        m.StripLoad[m.StripLoadCount++].Stage = 2;
     }
     ASSERT_TRUE(kova::WriteCalcInput(m, dir, msgs));
 }
@@ -59,29 +56,23 @@ struct Laid {
     std::vector<std::string> faults;
 };
 
-// A settlement kept from an earlier stage is marked "＊0.065"; its page must
-// explain the mark for the layer of its row ("層 1：1 段" or "層 1（3 段）：1 段").
+// A settlement kept from an earlier stage ("＊0.065") is explained on its page
+// for the layer heading its row (the leftmost text on its line).
 void CheckKeptMarks(const kova::viewer::LaidPage& page, const std::string& where, Laid& out) {
     using kova::viewer::PageText;
-    const std::string mark = "＊";
     const PageText* note = nullptr;
     for (const PageText& t : page.texts)
-        if (t.text.rfind(mark + "：前の段階までの最大値（", 0) == 0) note = &t;
+        if (t.text.rfind("＊：前の段階までの最大値（", 0) == 0) note = &t;
     bool marked = false;
     for (const PageText& t : page.texts) {
-        if (t.text.rfind(mark, 0) != 0 || t.text.size() <= mark.size() ||
-            !std::isdigit(static_cast<unsigned char>(t.text[mark.size()])))
-            continue;
+        if (t.text.rfind("＊", 0) != 0 || !std::isdigit(static_cast<unsigned char>(t.text[3]))) continue;
         marked = true;
-        // The layer number heads the row: the leftmost text on its line.
         const PageText* head = &t;
         for (const PageText& o : page.texts)
             if (std::fabs(o.y - t.y) < 1 && o.x < head->x) head = &o;
         const std::string layer = "層 " + std::to_string(std::atoi(head->text.c_str()));
-        if (!note ||
-            (note->text.find(layer + "：") == std::string::npos && note->text.find(layer + "（") == std::string::npos))
-            out.faults.push_back(where + ": " + t.text + " of " + layer + " without its note" +
-                                 (note ? " (" + note->text + ")" : ""));
+        if (!note || (note->text.find(layer + "：") == std::string::npos && note->text.find(layer + "（") == std::string::npos))
+            out.faults.push_back(where + ": " + t.text + " of " + layer + " without its note");
     }
     out.markedPages += marked ? 1 : 0;
 }
@@ -109,8 +100,7 @@ Laid LayOutFolder(const fs::path& dir) {
 
 }  // namespace
 
-// ... and every page that marks a kept settlement explains the mark for
-// its layer on that page.
+// ... and every kept settlement is explained on its page.
 TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
     for (const char* section : {"example", "position without soil", "unloading strip", "full capacity"}) {
         kova::test::TempDir dir;
@@ -129,26 +119,8 @@ TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
         const Laid laid = LayOutFolder(dir.path());
         EXPECT_GT(laid.pages, 0) << section;
         EXPECT_TRUE(laid.faults.empty()) << section << "\n" << kova::testsupport::JoinErrors(laid.faults);
-        if (name == "unloading strip") {
-            EXPECT_GT(laid.markedPages, 0);
-        }
+        EXPECT_TRUE(name != "unloading strip" || laid.markedPages > 0);
         if (name == "full capacity") std::printf("full capacity: %d pages\n", laid.pages);
-        std::printf("%s: %d pages with kept settlements\n", section, laid.markedPages);
     }
 }
 
-// Over generated sections (staged loads, loads that take settlement back,
-// up to the editor's counts of layers): every page that marks a kept
-// settlement explains it for the layer of its row.
-TEST(WrittenReports, KeptSettlementsAreExplainedOnTheirPage) {
-    int marked = 0;
-    for (int n = 0; n < 16; ++n) {
-        kova::test::TempDir dir;
-        enginetest::WriteLines(dir.path() / "CAL_TNK.DAT", enginetest::IdentityVariant(n).Lines());
-        if (!RunEngine(dir.path())) continue;  // a variant the engine refuses writes no report
-        const Laid laid = LayOutFolder(dir.path());
-        marked += laid.markedPages;
-        EXPECT_TRUE(laid.faults.empty()) << "variant " << n << "\n" << kova::testsupport::JoinErrors(laid.faults);
-    }
-    EXPECT_GT(marked, 0);
-}

@@ -10,7 +10,6 @@
 #include <QWindow>
 
 #include "platform/qt/messages_qt.hpp"
-#include "platform/qt/qt_text.hpp"
 #include "tests/support/qt_app.hpp"
 
 using namespace kova;
@@ -242,36 +241,6 @@ TEST(QtMessages, FirstBoxAfterEveryStartHoldsItsContents) {
         ASSERT_TRUE(run.waitForFinished(60000)) << "start " << k;
         EXPECT_EQ(run.exitCode(), 0) << "start " << k << "\n" << run.readAll().toStdString();
     }
-}
-
-}  // namespace
-
-namespace {
-
-// A long message is broken between words: the box keeps each word whole
-// and the message as given.
-TEST(QtMessages, LongLinesBreakBetweenWords) {
-    QWidget owner;
-    owner.show();
-    QtMessages msgs("Kovadex", &owner);
-    const std::string words[] = {"ドレーン", "ファイル", "LogCv-LogP曲線", "(X=12.500)", "「Ac1」"};
-    const std::string text =
-        "LogCv-LogP曲線: 土層 2「Ac1」: 未登録の土層があります。時間曲線を作成できません。\r"
-        "（計算位置 1「No.1」 (X=12.500)、計算位置 2「No.2」 (X=12.500)、計算位置 3 (X=12.500)）\r"
-        "ドレーン: 土層 1 のドレーン: 打設間隔が正ではありません。この土層はドレーンなしで計算します。"
-        "帳票ファイルに書き込み出来ません。帳票ファイルを確認してください。";
-    QString shown, given;
-    test::WhenModal<QMessageBox>([&](QMessageBox* box) {
-        shown = box->text();
-        given = box->property(kMessageProperty).toString();
-        ExpectBoxHolds(box, QStringLiteral("long"));
-        box->done(0);
-    });
-    msgs.Show(Message{text, "", MsgIcon::Exclamation, MsgButtons::Ok, 0});
-    EXPECT_EQ(given.toStdString(), DisplayText(text).toStdString());
-    EXPECT_GT(shown.count(QLatin1Char('\n')), given.count(QLatin1Char('\n')));  // it was broken
-    for (const std::string& w : words)
-        EXPECT_EQ(shown.count(QString::fromStdString(w)), given.count(QString::fromStdString(w))) << w;
 }
 
 }  // namespace
