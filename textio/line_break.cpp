@@ -62,15 +62,18 @@ bool Kana(Kind k) { return k == Kind::Hiragana || k == Kind::Katakana || k == Ki
 int BreakScore(const std::vector<Ch>& c, std::size_t k) {
     const Kind a = c[k - 1].kind, b = c[k].kind;
     if (a == Kind::Space || b == Kind::Space) {
-        // A blank that only joins a word to its number ("土層 2") holds.
+        // A blank that only joins a number to the word before or after it
+        // ("土層 2", "4 段") holds.
         std::size_t before = k - 1, after = k;
         while (before > 0 && c[before].kind == Kind::Space) --before;
         while (after + 1 < c.size() && c[after].kind == Kind::Space) ++after;
-        const bool number = !c[after].bytes.empty() && c[after].bytes[0] >= '0' && c[after].bytes[0] <= '9';
-        return number && c[before].kind != Kind::Word && c[before].kind != Kind::Space ? 1 : 3;
+        auto digit = [&](std::size_t i) { return c[i].bytes[0] >= '0' && c[i].bytes[0] <= '9'; };
+        auto word = [&](std::size_t i) { return c[i].kind == Kind::Word || c[i].kind == Kind::Space; };
+        return (digit(after) && !word(before)) || (digit(before) && !word(after)) ? 1 : 3;
     }
     if (b == Kind::Close || b == Kind::Small || a == Kind::Open) return -1;
-    if (a == Kind::Close) return 3;
+    // A label's colon holds its value closer than a comma holds a list.
+    if (a == Kind::Close) return c[k - 1].bytes == "：" || c[k - 1].bytes == "・" ? 2 : 3;
     if (b == Kind::Open) return 2;
     if (a == Kind::Word && b == Kind::Word) return -1;
     if ((a == Kind::Katakana || a == Kind::Small) && b == Kind::Katakana) return -1;

@@ -7,11 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "model/calcinput.hpp"
 #include "model/model.hpp"
 #include "model/projectfile.hpp"
 #include "testing/fakes.hpp"
+#include "textio/cp932.hpp"
+#include "textio/textfile.hpp"
 #include "tests/support/tempdir.hpp"
 #include "tests/support/viewer_grammar.hpp"
 #include "viewer/reader/layout.hpp"
@@ -50,6 +53,22 @@ void WriteExample(const fs::path& dir, bool positionWithoutSoil, bool unloading 
     ASSERT_TRUE(kova::WriteCalcInput(m, dir, msgs));
 }
 
+// Every strip load of a section takes 150 kN/m2 off in stage 5: 20 layers
+// keep their settlements, a table of marks longer than a page.
+void UnloadInTheLastStage(const fs::path& file) {
+    std::vector<std::string> lines = kova::SplitLines(kova::Cp932ToUtf8(kova::test::ReadBytes(file)));
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("帯状荷重数") != l.npos; });
+    ASSERT_NE(at, lines.end());
+    for (int k = 0, n = std::atoi(at->c_str()); k < n; ++k) {
+        at[1 + 4 * k] = std::to_string(k + 1) + ",-150,\"荷重\"";
+        at[4 + 4 * k] = "5,400,10,\"段階荷重番号,施工開始日,施工日数\"";
+    }
+    std::string text;
+    for (std::string& l : lines)
+        if (!l.empty() && l != "\r") text += (l.back() == '\r' ? l : l + "\r") + "\n";
+    std::ofstream(file, std::ios::binary) << kova::Utf8ToCp932(text);
+}
+
 struct Laid {
     int pages = 0;
     int markedPages = 0;  // pages with a settlement kept from an earlier stage
@@ -60,9 +79,13 @@ struct Laid {
 // for the layer heading its row (the leftmost text on its line).
 void CheckKeptMarks(const kova::viewer::LaidPage& page, const std::string& where, Laid& out) {
     using kova::viewer::PageText;
-    const PageText* note = nullptr;
+    const PageText* start = nullptr;  // the note, and the lines it is wrapped onto under it
     for (const PageText& t : page.texts)
-        if (t.text.rfind("＊：前の段階までの最大値（", 0) == 0) note = &t;
+        if (t.text.rfind("＊：前の段階までの最大値（", 0) == 0) start = &t;
+    std::string text;
+    for (const PageText& t : page.texts)
+        if (start && t.x == start->x && t.cell == start->cell && t.y >= start->y) text += t.text;
+    const std::string* note = start ? &text : nullptr;
     bool marked = false;
     for (const PageText& t : page.texts) {
         if (t.text.rfind("＊", 0) != 0 || !std::isdigit(static_cast<unsigned char>(t.text[3]))) continue;
@@ -71,7 +94,7 @@ void CheckKeptMarks(const kova::viewer::LaidPage& page, const std::string& where
         for (const PageText& o : page.texts)
             if (std::fabs(o.y - t.y) < 1 && o.x < head->x) head = &o;
         const std::string layer = "層 " + std::to_string(std::atoi(head->text.c_str()));
-        if (!note || (note->text.find(layer + "：") == std::string::npos && note->text.find(layer + "（") == std::string::npos))
+        if (!note || (note->find(layer + "：") == std::string::npos && note->find(layer + "（") == std::string::npos))
             out.faults.push_back(where + ": " + t.text + " of " + layer + " without its note");
     }
     out.markedPages += marked ? 1 : 0;
@@ -102,14 +125,16 @@ Laid LayOutFolder(const fs::path& dir) {
 
 // ... and every kept settlement is explained on its page.
 TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
-    for (const char* section : {"example", "position without soil", "unloading strip", "full capacity"}) {
+    for (const char* section :
+         {"example", "position without soil", "unloading strip", "full capacity", "full capacity unloading"}) {
         kova::test::TempDir dir;
         const std::string name = section;
-        if (name == "full capacity") {
+        if (name.rfind("full capacity", 0) == 0) {
             ASSERT_EQ(std::system(("python3 '" + (fs::path(KOVA_TOOLS) / "gen_cal_tnk.py").string() + "' full '" +
                                    dir.path().string() + "' >/dev/null")
                                       .c_str()),
                       0);
+            if (name != "full capacity") UnloadInTheLastStage(dir.path() / "CAL_TNK.DAT");
         } else {
             WriteExample(dir.path(), name == "position without soil", name == "unloading strip");
         }
@@ -119,7 +144,7 @@ TEST(WrittenReports, EveryFormHasALayoutAndNoPageHoldsALoneRow) {
         const Laid laid = LayOutFolder(dir.path());
         EXPECT_GT(laid.pages, 0) << section;
         EXPECT_TRUE(laid.faults.empty()) << section << "\n" << kova::testsupport::JoinErrors(laid.faults);
-        EXPECT_TRUE(name != "unloading strip" || laid.markedPages > 0);
+        EXPECT_TRUE(name.find("unloading") == std::string::npos || laid.markedPages > 0);
         if (name == "full capacity") std::printf("full capacity: %d pages\n", laid.pages);
     }
 }
