@@ -165,7 +165,7 @@ TEST(PredictDrawings, FarCoordinatesStayInTheViewerRange) {
     // coordinate is still a 16-bit integer and the files parse.
     test::TempDir dir;
     ObsSettings s = Option(0);
-    s.LeaveDays = 2000000000;
+    s.LeaveDays = 3652059;  // the longest the fit takes
     DrawingFile f = Parse(WritePredictionDrawing(FittedStation(s), s, 5, dir.path()), "45,30");
     for (const auto& r : f.records)
         for (int v : r.v) ASSERT_TRUE(v >= -32768 && v <= 32767);
