@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "platform/filedialog.hpp"
 #include "platform/message.hpp"
@@ -152,6 +155,60 @@ TEST(ViewerWindow, SetsAllReportsZoomAndPagesPaintedAsTheyComeIntoView) {
             EXPECT_EQ(p.place.pages, 3);
         }
         EXPECT_EQ(got, r.places) << r.from << "-" << r.to;
+    }
+}
+
+// Every change of zoom keeps the page being read and the place on it under
+// the pane's centre (to a pixel a step), from fitting the width through
+// 100% and repeated 拡大 and 縮小; Home and Ctrl+Home go back to the first page.
+TEST(ViewerWindow, ZoomKeepsThePlaceReadAndHomeGoesToTheFirstPage) {
+    App();
+    kova::test::TempDir dir;
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += "$1  A.PFM\r\n00  p" + std::to_string(i) + "\r\n";
+    Write(dir / "TK_DT_01.PDT", "沈下算出点-No.01\r\n" + kHead + body);
+    kova::ScriptedFileDialogs files;
+    kova::RecordingMessages messages;
+    ViewerWindow w(dir.path(), files, messages);
+    w.resize(1000, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    App().processEvents();
+    for (int page : {31, 0, 20, 39}) {
+        w.FitWidth();
+        w.FirstPage();
+        // Down to the page, a third of the way into it.
+        QScrollBar* down = w.findChild<QScrollArea*>()->verticalScrollBar();
+        while (w.CentrePlace().page < page || (w.CentrePlace().page == page && w.CentrePlace().y < 1000))
+            down->setValue(down->value() + 10);
+        const ViewerWindow::ViewPlace start = w.CentrePlace();
+        ASSERT_EQ(start.page, page);
+        int steps = 0;
+        for (auto zoom : std::vector<std::function<void()>>{
+                 [&] { w.ZoomBy(1.25); }, [&] { w.ZoomBy(1.25); }, [&] { w.ActualSize(); }, [&] { w.ZoomBy(0.8); },
+                 [&] { w.ZoomBy(0.8); }, [&] { w.ZoomBy(0.8); }, [&] { w.ZoomBy(1.25); }, [&] { w.FitWidth(); }}) {
+            const ViewerWindow::ViewPlace before = w.CentrePlace();
+            const double pixel = 1 / std::min(w.Zoom(), 1.0);
+            zoom();
+            ++steps;
+            const ViewerWindow::ViewPlace after = w.CentrePlace();
+            const double tolerance = 1.5 * std::max(pixel, 1 / w.Zoom());
+            ASSERT_EQ(after.page, page) << "step " << steps;
+            // At the first and the last page the pane can scroll no further.
+            if (page > 0 && page < 39) {
+                EXPECT_NEAR(after.y, before.y, tolerance) << "step " << steps;
+            }
+            EXPECT_NEAR(after.x, before.x, tolerance) << "step " << steps;
+        }
+        if (page > 0 && page < 39) {
+            EXPECT_NEAR(w.CentrePlace().y, start.y, 40) << page;
+        }
+    }
+    for (Qt::KeyboardModifiers mod : {Qt::NoModifier, Qt::ControlModifier}) {
+        w.LastPage();
+        ASSERT_GT(w.TopPage(), 30);
+        QTest::keyClick(w.List(), Qt::Key_Home, mod);
+        EXPECT_EQ(w.TopPage(), 0) << int(mod);
     }
 }
 
