@@ -73,7 +73,7 @@ TEST(PredictDrawing, WorkedStationOption1) {
     // final settlement last
     ASSERT_FALSE(f.records.empty());
     EXPECT_EQ(f.records.back().text, "最終沈下量 1.000m");
-    EXPECT_EQ(f.records.back().v, (V{3000, 2236, 70, 70, 0, 2}));
+    EXPECT_EQ(f.records.back().v, (V{3000, 2261, 70, 70, 0, 2}));  // 25 under its line at 2166
 }
 
 TEST(PredictDrawing, TargetBeyondTheCurveAndNoTarget) {
