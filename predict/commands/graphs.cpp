@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "textio/numfmt.hpp"
@@ -171,15 +172,27 @@ LabelBox Box(double left, double top, double width, double height) {
     return LabelBox{left, top, left + width, top + height};
 }
 
-// Labels of a tick row stand on every k-th tick, k of 1, 2, 5, 10, 20 ...:
-// the first at which ticks `spacing` apart leave room for the widest label
-// and a gap. Labels then come at even steps, none crowded out by its
-// neighbour (left out one by one, the row would read 0, 5000, 8000, 11000).
+// Whether a whole v is 1, 2 or 5 times a power of ten.
+bool Round125(long long v) {
+    while (v >= 10 && v % 10 == 0) v /= 10;
+    return v == 1 || v == 2 || v == 5;
+}
+
+// The count of ticks between two labels after k: 1, 2, 5, 10, 20 ...
+long long NextEvery(long long k) {
+    do ++k;
+    while (k < 1000000 && !Round125(k));
+    return k;
+}
+
+// Labels of a tick row stand on every k-th tick, k of 1, 2, 5, 10 ...: the
+// first at which ticks `spacing` apart leave room for the widest label and
+// a gap. Labels then come at even steps, none crowded out by its neighbour
+// (left out one by one, the row would read 0, 5000, 8000, 11000).
 long long LabelEvery(double spacing, double widest, double gap) {
-    for (long long k = 1; k < 1000000000; k *= 10)
-        for (long long m : {1, 2, 5})
-            if (k * m * spacing >= widest + gap) return k * m;
-    return 1000000000;
+    long long k = 1;
+    while (k < 1000000 && k * spacing < widest + gap) k = NextEvery(k);
+    return k;
 }
 
 }  // namespace
@@ -266,12 +279,23 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
     // The time-unit label slides along the row of the time labels to the
     // first gap between them; without one it keeps its place and the time
     // labels it would cover are left out.
-    auto placeUnit = [&] {
-        std::vector<LabelBox> row;
-        const LabelBox first = TimeUnitBox();
-        for (double dx = 0; dx == 0 || first.right + dx <= W - 700; dx += 90)
-            row.push_back(LabelBox{first.left + dx, first.top, first.right + dx, first.bottom});
-        out.unitBox = labels.PlaceBoxThenFlush(row);
+    std::vector<LabelBox> unitRow;
+    for (double dx = 0; dx == 0 || TimeUnitBox().right + dx <= W - 700; dx += 90)
+        unitRow.push_back(LabelBox{TimeUnitBox().left + dx, TimeUnitBox().top, TimeUnitBox().right + dx,
+                                   TimeUnitBox().bottom});
+    auto placeUnit = [&] { out.unitBox = labels.PlaceBoxThenFlush(unitRow); };
+    // Labels on every k-th tick, k growing until the unit label finds a gap
+    // between them: a round label covered by the unit would leave the row
+    // uneven (0 20 30 40 with 10 under "（日）").
+    auto roomForUnit = [&](long long every, const std::function<std::vector<LabelBox>(long long)>& row) {
+        for (int tries = 0; tries < 30; ++tries, every = NextEvery(every)) {
+            const std::vector<LabelBox> shown = row(every);
+            for (const LabelBox& u : unitRow)
+                if (!Overlap(u, MaxDaysBox(W, H)) &&
+                    std::none_of(shown.begin(), shown.end(), [&](const LabelBox& b) { return Overlap(u, b); }))
+                    return every;
+        }
+        return every;
     };
     try {
         const TimeMap m{Finite((W - 1200) / N), Finite((H - 450) / T)};
@@ -288,7 +312,15 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
         const double gap = labels.Width("0");
         if (set.TimeAxisMode == 0) {
             const double tick = DayTickStep(N);
-            const long long every = LabelEvery(tick * m.xs, labels.Width(BareNumber(N)), gap);
+            const long long every =
+                roomForUnit(LabelEvery(tick * m.xs, labels.Width(BareNumber(N)), gap), [&](long long k) {
+                    std::vector<LabelBox> row;
+                    ForTicks(tick, N, [&](double d) {
+                        if (std::llround(d / tick) % k == 0)
+                            row.push_back(TextBox(p.FontPoints(), m.X(d) - 200, 100, BareNumber(d)));
+                    });
+                    return row;
+                });
             ForTicks(tick, N, [&](double d) {
                 const double x = m.X(d);
                 LineInBox(p, x, 300, x, 350);
@@ -302,7 +334,16 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
                 int year = 0, month = 0, day = 0;
                 first.Ymd(year, month, day);
                 bool done = false;
-                const long long every = LabelEvery(365 * m.xs, labels.Width("00"), gap);
+                const long long every = roomForUnit(LabelEvery(365 * m.xs, labels.Width("00"), gap), [&](long long k) {
+                    std::vector<LabelBox> row;
+                    for (int y = year, i = 0; i < kMaxYears; ++y, ++i) {
+                        const auto jan = Date::FromYmd(y, 1, 1);
+                        if (!jan || DaysBetween(first, *jan) > N) break;
+                        if (*jan >= first && y % k == 0)
+                            row.push_back(TextBox(p.FontPoints(), m.X(DaysBetween(first, *jan)) - 75, 100, "00"));
+                    }
+                    return row;
+                });
                 for (int visited = 0; visited < kMaxYears && !done; ++visited, ++year) {
                     const auto jan = Date::FromYmd(year, 1, 1);
                     if (!jan || DaysBetween(first, *jan) > N) break;
