@@ -334,14 +334,17 @@ double NotesHeight(const Grid& g) {
 }
 
 // The notes that explain a mark in rows [from, to) of a table: a note
-// whose lead ("＊", "※") a cell there begins with.
+// whose lead ("＊", "※", "未達") a cell there begins with.
 std::vector<std::string> NotesOfRows(const Grid& g, std::size_t from, std::size_t to) {
     std::vector<std::string> out;
     for (const std::string& n : g.notes) {
         const std::string mark = n.substr(0, std::min(n.find("："), n.find(' ')));
         bool marked = false;
         for (std::size_t i = from; i < to && !marked && !mark.empty(); ++i)
-            for (const std::string& c : g.rows[i].cells) marked = marked || c.rfind(mark, 0) == 0;
+            for (const std::string& c : g.rows[i].cells) {
+                const std::size_t at = c.find_first_not_of(' ');
+                marked = marked || (at != std::string::npos && c.compare(at, mark.size(), mark) == 0);
+            }
         if (marked) out.push_back(n);
     }
     return out;
