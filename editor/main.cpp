@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     // lie beside this one, or in the installation's helper folder.
     deps.engineProgram = kova::HelperDir() / "SETLCORE";
     deps.programDir = kova::HelperDir();
-    deps.lockFile = kova::InstanceLock::DefaultFile("KOVACALC");
+    // Two sessions on one program folder would share its snapshots and results.
+    deps.lockFile = kova::InstanceLock::FileIn(deps.appPath, "KOVACALC");
     deps.cmdLine = cmdLine;
 
     kova::Form1 form(deps);
