@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/results.hpp"
+#include "editing/stale_results.hpp"
 #include "model/calcinput.hpp"
 #include "model/projectfile.hpp"
 #include "textio/textfile.hpp"
@@ -130,13 +131,21 @@ void RunCommands::Calculate() {
     const bool stopped = st.state == ProcessState::Stopped;
     const std::string said = stopped ? std::string() : NameEngineBlocks(EngineMessageText(st.errorOutput), s_.m());
     if (!said.empty()) sv_.msg.Notify(said, MsgIcon::Exclamation);
-    if (st.Succeeded() && ReadResults(s_.ps.AppPath, s_.m())) {
+    std::string why;
+    if (st.Succeeded() && ReadResults(s_.ps.AppPath, s_.m(), &why)) {
         s_.resultsReady = true;
     } else {
+        // Whatever the engine said before it ended (a warning, half its
+        // files), the run failed: nothing of it is drawn or printed, and the
+        // user hears so last.
+        s_.resultsReady = false;
         ClearResults(s_.m());
-        // A failed start, a crash, an engine that said nothing or results
-        // that are not whole: the user learns that there are none.
-        if (said.empty() || st.Succeeded()) sv_.msg.Notify(kCalcErrorText, MsgIcon::Exclamation);
+        const std::vector<std::filesystem::path> stayed = DeleteFailedRunOutput(s_.ps.AppPath);
+        if (st.state == ProcessState::Crashed) why = "計算プログラムが異常終了しました。";
+        std::string text = kCalcErrorText;
+        if (!why.empty()) text += "\r" + why;
+        if (!stayed.empty()) text += "\r" + DeleteFailedText(stayed.front());
+        sv_.msg.Notify(text, MsgIcon::Exclamation);
     }
     host_.Refresh();
 }

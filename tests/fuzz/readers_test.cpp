@@ -29,6 +29,7 @@
 #include "predict/obsdata.hpp"
 #include "viewer/reader/reader.hpp"
 #include "testing/fakes.hpp"
+#include "tests/support/section_tables.hpp"
 #include "tests/support/tempdir.hpp"
 #include "textio/fieldfile.hpp"
 
@@ -162,8 +163,11 @@ ReadFn Results(bool profile) {
         WriteBytes(d / kPositionFile, profile ? ResultRows(3) : bytes);
         auto m = std::make_unique<Model>();
         m->CalcPosCount = 3;
-        if (ReadResults(d.path(), *m)) return std::nullopt;
-        return std::string();
+        for (int i = 0; i < 3; ++i) m->Cond.CalcPosX[static_cast<std::size_t>(i)] = i * 0.1;  // as ResultRows
+        test::PutSoilRect(*m, 0, -1, 101, -10, 0);
+        std::string why;
+        if (ReadResults(d.path(), *m, &why)) return std::nullopt;
+        return why;
     };
 }
 
