@@ -97,6 +97,18 @@ std::string MissingForCalculation(const Model& m) {
     return text + "してください。";
 }
 
+namespace {
+
+// Whether the engine wrote one of its refusals (caption "error") on its
+// standard error, which is why it ended.
+bool ToldAnError(const std::string& errorOutput) {
+    for (const std::string& l : SplitLines(errorOutput))
+        if (l.rfind("error: ", 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void RunCommands::Calculate() {
     host_.SelectToolOption(kNoToolOption);
     host_.ResetTool(ToolReset::kCanvasTaken);
@@ -142,10 +154,15 @@ void RunCommands::Calculate() {
         ClearResults(s_.m());
         const std::vector<std::filesystem::path> stayed = DeleteFailedRunOutput(s_.ps.AppPath);
         if (st.state == ProcessState::Crashed) why = "計算プログラムが異常終了しました。";
-        std::string text = kCalcErrorText;
-        if (!why.empty()) text += "\r" + why;
-        if (!stayed.empty()) text += "\r" + DeleteFailedText(stayed.front());
-        sv_.msg.Notify(text, MsgIcon::Exclamation);
+        // An engine that ended by its own refusal has told why; warnings
+        // alone, a crash or silence are followed by the failure.
+        const bool refusedItself = st.Exited() && st.exitCode != 0 && ToldAnError(st.errorOutput);
+        if (!refusedItself || !stayed.empty()) {
+            std::string text = refusedItself ? std::string() : std::string(kCalcErrorText);
+            if (!why.empty() && !refusedItself) text += "\r" + why;
+            if (!stayed.empty()) text += (text.empty() ? "" : "\r") + DeleteFailedText(stayed.front());
+            sv_.msg.Notify(text, MsgIcon::Exclamation);
+        }
     }
     host_.Refresh();
 }

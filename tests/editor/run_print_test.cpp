@@ -82,7 +82,9 @@ TEST_F(Run, EngineOutcomes) {
          false, {"注意", crashed}},
         {"a full disk", sawOld + "echo half > TK_DATA.PDT; echo half > KT_ZUMEN.PZK; echo half > TK_DT_01.PDT; "
                                  "echo 'error: 結果ﾌｧｲﾙ(TK_DATA.PDT)に書き込み出来ません。' >&2; exit 1",
-         false, {"結果ﾌｧｲﾙ(TK_DATA.PDT)に書き込み出来ません。", kCalcErrorText}},
+         false, {"結果ﾌｧｲﾙ(TK_DATA.PDT)に書き込み出来ません。"}},
+        {"a refusal then a crash", sawOld + "echo 'error: 土層 1 の値が正しくありません。' >&2; kill -SEGV $$", false,
+         {"土層 1「Ac」 の値が正しくありません。", crashed}},
     };
     for (const Case& c : cases) {
         Start();
