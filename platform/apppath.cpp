@@ -70,8 +70,10 @@ bool IsDataFile(const fs::path& p) {
 bool IsUsersOwn(const fs::path& p) { return p.filename() == "BKHough1.CSV"; }
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
+    // The shipped file is ours; the user's copy is read no further than it.
     std::string x, y;
-    return ReadWholeFile(a, x) == ReadFault::None && ReadWholeFile(b, y) == ReadFault::None && x == y;
+    return ReadWholeFile(a, x, 64u << 20) == ReadFault::None && ReadWholeFile(b, y, x.size()) == ReadFault::None &&
+           x == y;
 }
 
 void SeedFrom(const fs::path& from, const fs::path& user) {

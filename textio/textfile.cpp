@@ -40,7 +40,9 @@ ReadFault ReadWholeFile(const std::filesystem::path& path, std::string& out, std
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
+            errno = err;  // the caller tells why
             return ReadFault::Read;
         }
         if (n == 0) break;

@@ -394,5 +394,73 @@ TEST(EveryReader, RefusesAFifoAHugeFileAndJunkAtOnceByName) {
     }
 }
 
+// Every reader × a loop of links in the file's place and a file of NUL
+// bytes: each is refused at once naming the file and the cause (a loop is
+// no missing file, zeros are no file cut short). A file the user may not
+// read is told by its cause too; only where the test does not run as root,
+// which reads anything.
+TEST(EveryReader, RefusesALoopAnUnreadableFileAndNulBytesByCause) {
+    const std::string reportDir = "engine_reports/minimal/expected/";
+    struct Text {
+        std::string name, file;
+        bool text;  // read as code page 932 text
+        ReadAtFn read;
+    };
+    const std::vector<Text> readers = {
+        {"CAL_TNK.DAT", "CAL_TNK.DAT", true, EngineAt()},
+        {"project", "x.kov", true, ProjectAt()},
+        {"sand curves", "BKHough1.CSV", true, SandAt()},
+        {"observations", "x.tlm", true,
+         [](const Place& place) -> std::optional<std::string> {
+             // As the file commands tell it.
+             const std::optional<std::string> told = ObservationsAt()(place);
+             if (!told) return told;
+             return predict::ReadFailureText("x.tlm", *told);
+         }},
+        {"settings", "KOVACALC.ini", false, SettingsAt()},
+        {"page", "TK_DT_01.PDT", false, ViewerAt("TK_DT_01.PDT", &viewer::ReadPageFile)},
+        {"drawing", "TNK_MAX.PZK", false, ViewerAt("TNK_MAX.PZK", &viewer::ReadDrawingFile)},
+        {"DXF import", "x.dxf", false, DrawingAt()},
+        {"tnk.csv", "tnk.csv", true, [](const Place& place) -> std::optional<std::string> {
+             TempDir d;
+             place(d / kProfileFile);
+             auto m = std::make_unique<Model>();
+             std::string why;
+             if (ReadResults(d.path(), *m, &why)) return std::nullopt;
+             return why;
+         }},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Text& r : readers) {
+        SCOPED_TRACE(r.name);
+        struct Case {
+            const char* what;
+            Place place;
+            const char* cause;
+            bool applies;
+        } cases[] = {
+            {"loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "シンボリックリンクが循環しています",
+             true},
+            {"unreadable",
+             [](const fs::path& p) {
+                 WriteBytes(p, "1\r\n");
+                 fs::permissions(p, fs::perms::none);
+             },
+             "読み取りの権限がありません", !root},
+            {"NUL bytes", [](const fs::path& p) { WriteBytes(p, std::string(16384, '\0')); }, kFaultNotText, r.text},
+        };
+        for (const Case& c : cases) {
+            if (!c.applies) continue;
+            const auto t0 = std::chrono::steady_clock::now();
+            const std::optional<std::string> told = r.read(c.place);
+            EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << c.what;
+            ASSERT_TRUE(told.has_value()) << c.what << " was taken";
+            EXPECT_NE(told->find(r.file), std::string::npos) << c.what << ": " << *told;
+            EXPECT_NE(told->find(c.cause), std::string::npos) << c.what << ": " << *told;
+            EXPECT_EQ(told->find("見つかりません"), std::string::npos) << c.what << ": " << *told;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kova

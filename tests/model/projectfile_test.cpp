@@ -215,7 +215,7 @@ TEST_F(ProjectFileTest, MalformedFilesAreRefusedWithoutChange) {
     EXPECT_FALSE(ReadCondFile(*m, ps, dir / "none.kov", ui));
     EXPECT_EQ(ui.Count(), 1u);
     EXPECT_EQ(Form(*m), Form(*before));
-    EXPECT_EQ(ui.Last().text, "条件ﾌｧｲﾙ(.KOV)が読み込み出来ません。");  // no line to name
+    EXPECT_EQ(ui.Last().text, "条件ﾌｧｲﾙ(.KOV)が読み込み出来ません。\rnone.kov: ファイルを開けません。");  // no line: the file
     // The golden text itself passes the same route.
     WriteBytes(dir / "good.kov", Utf8ToCp932(join(golden)));
     EXPECT_TRUE(ReadCondFile(*m, ps, dir / "good.kov", ui));
