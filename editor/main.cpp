@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
     deps.lockFile = kova::InstanceLock::FileIn(deps.appPath, "KOVACALC");
     deps.cmdLine = cmdLine;
 
+    // Neither folder writable: every file of a run would fail; the user
+    // hears where to look, once, before anything is written.
+    if (const std::string text = kova::UnwritableFoldersText(kova::ExecutableDir(), deps.appPath); !text.empty())
+        messages.Notify(text, kova::MsgIcon::Exclamation);
+
     kova::Form1 form(deps);
     messages.SetOwner(&form);
     files.SetOwner(&form);

@@ -239,9 +239,9 @@ i16 WriteCondFile(Model& m, const ProgramState& ps, const std::string& ext, i16 
         ui.Notify(std::string(snapshot == 0 ? kWriteProjectMsg : kWriteSnapshotMsg) + "\r" + e.what(),
                   MsgIcon::Exclamation);
         return -1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // TextError (encoding, file) and invalid_argument (model) alike.
-        ui.Notify(snapshot == 0 ? kWriteProjectMsg : kWriteSnapshotMsg, MsgIcon::Exclamation);
+        ui.Notify((snapshot == 0 ? kWriteProjectMsg : kWriteSnapshotMsg) + WriteFaultDetail(e), MsgIcon::Exclamation);
         return -1;
     }
     return 0;

@@ -121,4 +121,15 @@ fs::path SeedUserAppPath(const fs::path& exeDir) {
 
 fs::path ResolveAppPath() { return ResolveAppPathFor(ExecutableDir()); }
 
+std::string UnwritableFoldersText(const fs::path& exeDir, const fs::path& appPath, const WritableCheck& writable) {
+    if (writable(appPath)) return {};
+    // An installation never writes beside its programs: only its user's
+    // folder could help.
+    if (IsInstallation(exeDir))
+        return "ユーザーのフォルダー(" + appPath.string() +
+               ")に書き込み出来ません。\r計算やファイルの保存は出来ません。このフォルダーに書き込めるようにしてください。";
+    return "プログラムフォルダー(" + exeDir.string() + ")にも、ユーザーのフォルダー(" + appPath.string() +
+           ")にも書き込み出来ません。\r計算やファイルの保存は出来ません。どちらかのフォルダーに書き込めるようにしてください。";
+}
+
 }  // namespace kova

@@ -299,9 +299,10 @@ void WriteDataFile(const ObsDataSet& data, const std::filesystem::path& file) {
     std::error_code ec;
     try {
         WriteCp932FileAtomic(trial, text);
-    } catch (const TextError&) {
+    } catch (const TextError& e) {
         std::filesystem::remove(trial, ec);
-        throw ObsFileError("");
+        const std::string detail = WriteFaultDetail(e, &file);
+        throw ObsFileError(detail.empty() ? detail : detail.substr(1));  // without its line break
     }
     try {
         (void)ReadDataFile(trial);

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (const std::string text = UnwritableFoldersText(ExecutableDir(), appPath); !text.empty())
+        messages.Notify(text, MsgIcon::Exclamation);
     std::error_code ec;
     std::filesystem::current_path(appPath, ec);
     const std::string version = ReadVersionText(appPath);
