@@ -19,7 +19,7 @@ InstanceLock::InstanceLock(fs::path lockFile) : file_(std::move(lockFile)) {}
 InstanceLock::~InstanceLock() { Release(); }
 
 LockResult InstanceLock::Refuse(const fs::path& what, const std::string& cause) {
-    why_ = what.string() + ": " + cause;
+    why_ = what == file_ ? cause : what.string() + ": " + cause;
     return LockResult::Refused;
 }
 
@@ -111,7 +111,7 @@ fs::path InstanceLock::FileIn(const fs::path& programDir, const std::string& pro
 std::string LockRefusalText(const InstanceLock& lock, LockResult result) {
     if (result == LockResult::HeldElsewhere) return "このアプリケーションは既に起動しています。";
     if (result != LockResult::Refused) return {};
-    return "二重起動を防ぐﾌｧｲﾙを使用出来ません。\r" + lock.Why() +
+    return "二重起動を防ぐﾌｧｲﾙ(" + lock.File().string() + ")を使用出来ません。\r" + lock.Why() +
            "\r他のユーザーが置いた可能性があります。確認してから起動してください。";
 }
 

@@ -31,8 +31,8 @@ public:
     bool Held() const { return fd_ >= 0; }
     void Release();
     const std::filesystem::path& File() const { return file_; }
-    // Why the last Acquire was Refused or Unavailable: the file or folder
-    // and the cause, in the user's words.
+    // Why the last Acquire was Refused or Unavailable, in the user's words:
+    // the cause, after the folder when the folder is what is wrong.
     const std::string& Why() const { return why_; }
 
     // <programDir>/<program>.lock
@@ -47,7 +47,7 @@ private:
 };
 
 // The message of a start refused by its lock: "already running" when held
-// elsewhere, the file and the cause when Refused; empty when the program
+// elsewhere, the lock file and Why() when Refused; empty when the program
 // may run.
 std::string LockRefusalText(const InstanceLock& lock, LockResult result);
 

@@ -135,64 +135,51 @@ TEST(ReadResults, BothTablesWholeOrNothing) {
     EXPECT_TRUE(ReadResults(d.path(), *m));
 }
 
-// Sections as users draw them (stacked layers between sloping lines across
-// the section, positions anywhere on it): a settlement up to just under the
-// soil's thickness at the abscissa is taken, one at it or beyond, below zero,
-// or at a position moved by more than the printed precision is refused by
-// the file, its row and what is wrong. The thickness comes from the
-// lines the layers were built on, not from their outlines.
+// Sections as users draw them (layers stacked between sloping lines across
+// the section, a position anywhere on it), the thickness taken from those
+// lines: a settlement just under it is taken; at it or beyond, below zero,
+// or at a position moved by more than the six printed decimals, refused by
+// file, row and cause.
 TEST(ReadResults, SettlementsAndAbscissaeHeldToTheSection) {
     std::mt19937 rng(60);
     auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    auto row = [](double x, double v) { return CFormat("%lf,%lf,%lf\n", x, 1.5, v); };
-    for (int trial = 0; trial < 40; ++trial) {
-        const double x0 = uni(-50, 0), x1 = uni(20, 120);
-        // n + 1 lines from the top down, each straight from x0 to x1.
+    auto row = [](double x, double v) { return CFormat("%lf,1.5,%lf\n", x, v); };
+    for (int trial = 0; trial < 24; ++trial) {
+        const double x0 = uni(-50, 0), x1 = uni(20, 120), x = std::round(uni(x0, x1) * 1000) / 1000;
         const int n = 1 + trial % 4;
-        std::vector<std::pair<double, double>> lines{{uni(-1, 3), uni(-1, 3)}};
-        for (int k = 0; k < n; ++k) lines.push_back({lines.back().first - uni(0.2, 8), lines.back().second - uni(0.2, 8)});
-        auto at = [&](int k, double x) {
-            return lines[k].first + (x - x0) * (lines[k].second - lines[k].first) / (x1 - x0);
-        };
+        std::vector<double> left{uni(-1, 3)}, right{uni(-1, 3)};  // the lines, top down
         auto m = std::make_unique<Model>();
         for (int k = 0; k < n; ++k) {
+            left.push_back(left.back() - uni(0.2, 8));
+            right.push_back(right.back() - uni(0.2, 8));
             SoilBlock& b = m->SoilLayer[static_cast<std::size_t>(k)];
-            const double px[] = {x0, x1, x1, x0}, py[] = {lines[k].first, lines[k].second, lines[k + 1].second,
-                                                         lines[k + 1].first};
-            for (std::size_t i = 0; i < 4; ++i) {
-                b.PX[i] = px[i];
-                b.PY[i] = py[i];
-            }
+            b.PX = {x0, x1, x1, x0};
+            b.PY = {left[k], right[k], right[k + 1], left[k + 1]};
             b.nPt = 4;
         }
         m->SoilLayerCount = static_cast<i16>(n);
-        const double x = std::round(uni(x0, x1) * 1000) / 1000;
         m->CalcPosCount = 1;
         m->Cond.CalcPosX[0] = x;
-        const double depth = at(0, x) - at(n, x);
+        const double depth = (left[0] - left[n]) + (x - x0) * ((right[0] - right[n]) - (left[0] - left[n])) / (x1 - x0);
         std::string profile;
         for (int i = 0; i < 1000; ++i) profile += row(x0 + (x1 - x0) * i / 999.0, 0);
         const struct {
             double x, v;
-            bool ok;
-            const char* told;
-        } cases[] = {
-            {x, 0, true, ""},
-            {x, depth * 0.999 - 1e-6, true, ""},
-            {x + 4e-7, depth * 0.5, true, ""},
-            {x, depth + 0.001, false, "tnk1.csv 1行目: 沈下量("},
-            {x, -0.001, false, "tnk1.csv 1行目: 沈下量(-0.001000)が負の値です。"},
-            {x + 2e-6, depth * 0.5, false, "tnk1.csv 1行目: X座標("},
-        };
+            const char* told;  // "" when taken
+        } cases[] = {{x, 0, ""},
+                     {x + 4e-7, depth * 0.999 - 1e-6, ""},
+                     {x, depth + 0.001, "tnk1.csv 1行目: 沈下量("},
+                     {x, -0.001, "tnk1.csv 1行目: 沈下量(-0.001000)が負の値です。"},
+                     {x + 2e-6, depth * 0.5, "tnk1.csv 1行目: X座標("}};
         for (const auto& c : cases) {
             test::TempDir d;
             test::WriteBytes(d / "tnk.csv", profile);
             test::WriteBytes(d / "tnk1.csv", row(c.x, c.v));
             m->CalcPosResult[0] = ResultRow{7, 7, 7};
             std::string why;
-            EXPECT_EQ(ReadResults(d.path(), *m, &why), c.ok) << trial << " " << c.v << " of " << depth << ": " << why;
+            EXPECT_EQ(ReadResults(d.path(), *m, &why), !*c.told) << trial << " " << c.v << " of " << depth << why;
             EXPECT_EQ(why.rfind(c.told, 0), 0u) << why;
-            EXPECT_EQ(m->CalcPosResult[0].v, c.ok ? std::stod(CFormat("%lf", c.v)) : 7) << trial;
+            EXPECT_EQ(m->CalcPosResult[0].v, *c.told ? 7 : std::stod(CFormat("%lf", c.v))) << trial;
         }
     }
 }

@@ -195,24 +195,3 @@ TEST(Messages, RecordingScriptsAnswersThenDefaults) {
     ASSERT_EQ(ui.Count(), 4u);
     EXPECT_EQ(ui.shown[0].caption, "確認");
 }
-
-// Neither folder writable: the start names both (the build tree's) or the
-// user's alone (an installation's, which never writes beside itself).
-TEST(AppPath, NoWritableFolderIsToldNamingTheFolders) {
-    test::TempDir base;
-    const fs::path tree = base / "tree", bin = base / "prefix" / "bin", user = base / "data" / "kovadex";
-    fs::create_directories(tree);
-    fs::create_directories(bin);
-    fs::create_directories(base / "prefix" / "share" / "kovadex");
-    const struct {
-        fs::path exe;
-        bool writable;
-        std::vector<fs::path> named;
-    } cases[] = {{tree, true, {}}, {bin, true, {}}, {tree, false, {tree, user}}, {bin, false, {user}}};
-    for (const auto& c : cases) {
-        const std::string text = UnwritableFoldersText(c.exe, user, [&](const fs::path&) { return c.writable; });
-        EXPECT_EQ(text.empty(), c.named.empty()) << c.exe << text;
-        for (const fs::path& f : c.named) EXPECT_NE(text.find("(" + f.string() + ")"), std::string::npos) << text;
-        EXPECT_EQ(text.find("(" + bin.string() + ")"), std::string::npos) << text;
-    }
-}

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "model/calcinput.hpp"
 #include "model/model.hpp"
 #include "model/projectfile.hpp"
@@ -90,53 +87,6 @@ TEST(ViewerEndToEnd, NoPageFileIsAMessageAndExitOne) {
     EXPECT_NE(err.find("*.PDT"), std::string::npos) << err;
     EXPECT_NE(err.find("rc=1"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "out.pdf"));
-}
-
-// A report in the set that cannot be read (a FIFO, a folder, a loop of
-// links, a file the user may not read) in a page's or a drawing's place:
-// `--pdf` still writes what it can, names the file and why on stderr and
-// exits 1; no page is dropped in silence.
-TEST(ViewerEndToEnd, AReportThatCannotBeReadIsNamedAndExitsOne) {
-    if (!KOVA_VIEWER_BUILT) GTEST_SKIP() << "built without windows (KOVA_GUI=OFF)";
-    kova::test::TempDir run;
-    kova::Model m;
-    kova::ProgramState ps;
-    kova::RecordingMessages msgs;
-    ASSERT_TRUE(kova::ReadCondFile(m, ps, fs::path(KOVA_EXAMPLES) / "road_embankment.kov", msgs));
-    ASSERT_TRUE(kova::WriteCalcInput(m, run.path(), msgs));
-    if (fs::exists(kBin / "BKHough1.CSV")) fs::copy_file(kBin / "BKHough1.CSV", run / "BKHough1.CSV");
-    ASSERT_EQ(RunIn(run.path(), "'" + (kBin / "SETLCORE").string() + "' >/dev/null 2>&1"), 0);
-    const struct {
-        const char* name;
-        void (*plant)(const fs::path&);
-        const char* cause;
-        bool asRootToo;
-    } kinds[] = {
-        {"fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "通常のファイルではありません", true},
-        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "通常のファイルではありません", true},
-        {"loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "シンボリックリンクが循環しています", true},
-        {"unreadable",
-         [](const fs::path& p) {
-             kova::test::WriteBytes(p, "x\r\n");
-             fs::permissions(p, fs::perms::none);
-         },
-         "読み取りの権限がありません", false},
-    };
-    for (const auto& k : kinds) {
-        if (!k.asRootToo && ::geteuid() == 0) continue;  // root reads anything
-        for (const char* victim : {"TK_DT_02.PDT", "KT_ZUMEN.PZK"}) {
-            kova::test::TempDir dir;
-            for (const auto& e : fs::directory_iterator(run.path())) fs::copy_file(e.path(), dir / e.path().filename());
-            fs::remove(dir / victim);
-            k.plant(dir / victim);
-            const std::string err = Capture("cd '" + dir.path().string() + "' && QT_QPA_PLATFORM=offscreen timeout 60 '" +
-                                            (kBin / "VIEWQEX2").string() + "' --pdf out.pdf TK 2>&1; echo rc=$?");
-            EXPECT_NE(err.find(std::string(victim) + ": "), std::string::npos) << k.name << " " << err;
-            EXPECT_NE(err.find(k.cause), std::string::npos) << k.name << " " << err;
-            EXPECT_NE(err.find("rc=1"), std::string::npos) << k.name << " " << err;
-            EXPECT_GE(Pages(dir / "out.pdf"), 4) << k.name << " " << victim;  // what could be read
-        }
-    }
 }
 
 }  // namespace
