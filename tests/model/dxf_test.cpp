@@ -878,6 +878,143 @@ TEST_F(DxfTest, EveryKindLeftOutIsNamed) {
                               "取り込んだ範囲は幅3m×高さ4mです。");
 }
 
+// The drawings of make_ezdxf_withheld.py, make_inkscape_like_r14.py and
+// other writers, each imported as a user would: asked the unit when the
+// drawing gives none or lands beyond the canvas (answered as the row says),
+// landing where that unit puts it within 0.01 m, and told every kind left
+// out with its reason; each refusal names its cause and its line.
+TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
+    const std::vector<PT> section = {{0, 0},  {20, 0}, {40, 0},  {60, 0},  {26, 4},
+                                     {34, 4}, {0, -8}, {60, -8}, {0, -20}, {60, -20}};
+    auto scaled = [&](double k, double dx) {
+        std::vector<PT> v;
+        for (auto [x, y] : section) v.emplace_back(x * k + dx, y * k);
+        return v;
+    };
+    const double pt = 25.4 / 72 / 1000;  // a PostScript point in millimetres, taken as such
+    std::vector<PT> postscript;
+    for (auto [x, y] : std::vector<PT>{{100, 300}, {250, 300}, {300, 413.39}, {350, 413.39}, {400, 300}, {650, 300},
+                                       {100, 200}, {650, 200}})
+        postscript.emplace_back(x * pt, y * pt);
+    const std::string kRead = "ファイル読み込みエラーが発生しました。\r", kNone = "DXFファイルに取り込める線分がありません。\r";
+    const std::string kLeft = "次の図形は取り込んでいません（";
+    const std::string kMm = "図面の単位を選ばれたミリメートル（0.001m）としてメートルに換算して取り込みました。\r";
+    const std::string kFar = "画面に表示できる範囲（±500m）を超えています。";
+    enum Ask { NotAsked, Keep, Mm, Cancel };
+    struct Row {
+        const char* file;
+        Ask ask;
+        DxfImport result;
+        std::vector<PT> points;  // all that lands, in metres
+        std::string said;        // every message, CR between them
+        std::string option;      // the option answered, with the size it lands at
+    } rows[] = {
+        {"withheld_layer_off.dxf", NotAsked, DxfImport::Imported,
+         {{0, 0}, {60, 0}, {0, -8}, {60, -8}, {0, -20}, {60, -20}}, kLeft + "非表示の画層「GROUND」の図形2個）。", ""},
+        {"withheld_layer_frozen.dxf", NotAsked, DxfImport::NothingImported, {},
+         kNone + kLeft + "凍結された画層「OLD」の図形6個）。", ""},
+        {"withheld_paper.dxf", NotAsked, DxfImport::NothingImported, {}, kNone + kLeft + "ペーパー空間の図形6個）。", ""},
+        {"withheld_xref.dxf", NotAsked, DxfImport::Imported, section, kLeft + "外部参照「SITE」1個）。", ""},
+        {"withheld_minsert.dxf", NotAsked, DxfImport::Imported, section,
+         kLeft + "複写数が上限（10000個）を超える配列挿入1個）。", ""},
+        {"withheld_nested.dxf", NotAsked, DxfImport::Imported, section,
+         kLeft + "入れ子の深さが上限（16段）を超えるブロック参照1個）。", ""},
+        {"withheld_invisible.dxf", NotAsked, DxfImport::Imported, section, kLeft + "非表示に設定された図形1個）。", ""},
+        {"r12_mm.dxf", Mm, DxfImport::Imported, section, kMm + "取り込んだ範囲は幅60m×高さ24mです。",
+         "ミリメートル（幅60m×高さ24m）"},
+        {"r12_mm.dxf", Keep, DxfImport::Imported, scaled(1000, 0),
+         "図面に単位の指定がないため、メートルとして取り込みました。\r取り込んだ範囲は幅60000m×高さ24000mで、"
+         "xが0～60000m、yが-20000～4000mにあり、" + kFar, "メートル（幅60000m×高さ24000m）"},
+        {"r12_mm.dxf", Cancel, DxfImport::Cancelled, {}, "", ""},
+        {"inkscape_r14.dxf", Mm, DxfImport::Imported, section, kMm + "取り込んだ範囲は幅60m×高さ24mです。",
+         "ミリメートル（幅60m×高さ24m）"},
+        {"pstoedit_mm.dxf", Mm, DxfImport::Imported, postscript, kMm + "取り込んだ範囲は幅0.194m×高さ0.0753mです。",
+         "ミリメートル（幅0.194m×高さ0.0753m）"},
+        {"survey_m.dxf", Keep, DxfImport::Imported, scaled(1, 512340),
+         "取り込んだ範囲は幅60m×高さ24mで、xが512340～512400m、yが-20～4mにあり、" + kFar, "メートル（幅60m×高さ24m）"},
+        {"dxflib_mm.dxf", NotAsked, DxfImport::Imported,
+         {{-20, 0}, {-7.5, 0}, {-2.5, 2.5}, {2.5, 2.5}, {7.5, 0}, {20, 0}, {-20, -5.25}, {20, -5.25}},
+         "図面の単位のミリメートル（0.001m）をメートルに換算して取り込みました。\r取り込んだ範囲は幅40m×高さ7.75mです。", ""},
+        // Read past, as CAD programs read it, and told.
+        {"broken_after_eof.dxf", Mm, DxfImport::Imported, section,
+         kMm + "取り込んだ範囲は幅60m×高さ24mです。\rファイルの最後の「0 EOF」の後にある1279行目以降は読み飛ばしました。",
+         "ミリメートル（幅60m×高さ24m）"},
+        {"broken_cut.dxf", NotAsked, DxfImport::ReadError, {},
+         kRead + "ファイルが途中で切れています（1272行目で終わり、最後の「0 EOF」がありません）。", ""},
+        {"broken_no_eof.dxf", NotAsked, DxfImport::ReadError, {},
+         kRead + "ファイルの最後の「0 EOF」がありません（1276行目で終わっています）。ファイルが途中で切れているおそれがあります。",
+         ""},
+        {"broken_comma.dxf", NotAsked, DxfImport::ReadError, {}, kRead + "1048行目の数値「15000,5」が読めません。", ""},
+        {"broken_svg.dxf", NotAsked, DxfImport::ReadError, {},
+         kRead + "1行目がグループコード（整数）ではありません（「<?xml version=\"1.0\" enco…」）。"
+                 "DXFファイルではないか、壊れています。", ""},
+    };
+    keepUnitNotes = true;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + std::to_string(r.ask));
+        m = std::make_unique<Model>();
+        SetUp();
+        ui = RecordingMessages();
+        if (r.ask == Mm) ui.ScriptChoice(0);
+        if (r.ask == Cancel) ui.ScriptChoice(std::nullopt);
+        EXPECT_EQ(Import(fs::path(KOVA_TEST_DATA) / "dxf" / r.file), r.result);
+        std::string said;
+        for (const Message& msg : ui.shown) said += (said.empty() ? "" : "\r") + msg.text;
+        EXPECT_EQ(said, r.said);
+        ASSERT_EQ(ui.asked.size(), r.ask == NotAsked ? 0u : 1u);
+        if (r.ask != NotAsked) {
+            const Choice& q = ui.asked[0];
+            ASSERT_EQ(q.options.size(), 5u);
+            EXPECT_EQ(q.options[2].rfind("メートル（", 0), 0u);
+            EXPECT_EQ(q.preselected, 2);  // metres
+            if (r.ask != Cancel) {
+                EXPECT_EQ(q.options[r.ask == Mm ? 0 : 2], r.option);
+            }
+        }
+        if (r.points.empty()) {
+            ExpectUntouched();
+            continue;
+        }
+        EXPECT_EQ(m->BndPtCount, static_cast<int>(r.points.size()));
+        for (auto [x, y] : r.points) EXPECT_GE(FindBndPt(*m, x, y, 0.01), 0) << x << ", " << y;
+    }
+}
+
+// The same lines, in model space or in a block inserted once, give the same
+// outcome: the same lines landed and the same words, also past the cap.
+TEST_F(DxfTest, TheSameLinesInABlockLandAsInModelSpace) {
+    std::uint32_t seed = 61;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int n : {3, 40, 240, static_cast<int>(kMaxDxfSegments) + 7}) {
+        SCOPED_TRACE(n);
+        Cad model, block;
+        model.units = block.units = 6;
+        model.Layer("OFF", -3);
+        block.Layer("OFF", -3);
+        block.Block("ALL");
+        for (int i = 0; i < n; ++i) {
+            const double x = next() % 400 - 200.0, y = next() % 40 - 20.0, w = 1.0 + next() % 5;
+            const std::string layer = next() % 7 == 0 ? "OFF" : "0";
+            model.Line(x, y, x + w, y - 1.0, layer);
+            block.Line(x, y, x + w, y - 1.0, layer);
+        }
+        block.EndBlock().Insert("ALL", 0, 0);
+        std::vector<std::string> told[2];
+        std::vector<Seg> landed[2];
+        DxfImport result[2];
+        for (int k = 0; k < 2; ++k) {
+            ui.Clear();
+            result[k] = Import((k ? block : model).Text());
+            for (const Message& msg : ui.shown) told[k].push_back(msg.text);
+            landed[k] = Segments(*m);
+        }
+        EXPECT_EQ(result[0], result[1]);
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_EQ(landed[0], landed[1]);
+        EXPECT_EQ(result[0], n > 250 ? DxfImport::LimitReached : DxfImport::Imported);
+    }
+}
+
 // A drawing, its blocks traced, saved, opened again and written as the
 // calculation input: vertices and points go through the same 15-digit form,
 // so every vertex still finds its point exactly.
