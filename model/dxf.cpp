@@ -1132,10 +1132,8 @@ std::vector<UnitChoice> UnitOptions(const DxfCurves& c, int& preselected) {
 // Empty for a drawing in metres. `done`: "取り込みました" or, for a
 // refusal, "読みました".
 std::string UnitSentence(const DxfCurves& c, const std::optional<std::string>& chosen, const char* done) {
-    if (chosen && c.unitMetres == 1) return "図面の単位を選ばれたメートルとして" + std::string(done) + "。";
-    if (chosen)
-        return "図面の単位を選ばれた" + *chosen + "（" + Factor(c.unitMetres) + "m）としてメートルに換算して" + done +
-               "。";
+    if (chosen && c.unitMetres == 1) return "選ばれた単位のメートルとして" + std::string(done) + "。";
+    if (chosen) return "選ばれた単位の" + *chosen + "（" + Factor(c.unitMetres) + "m）をメートルに換算して" + done + "。";
     if (c.unknownUnit)
         return "図面の単位（$INSUNITS=" + std::to_string(*c.unknownUnit) + "）が長さの単位ではないため、メートルとして" +
                done + "。";

@@ -180,7 +180,12 @@ QDialog* QtMessages::BuildChoice(const Choice& c, QWidget* parent) const {
         b->setProperty("option", static_cast<int>(i));
         group->addButton(b, static_cast<int>(i));
         options->addWidget(b);
-        if (static_cast<int>(i) == c.preselected) b->setChecked(true);
+        // The arrow keys move the choice from the one preselected; Enter
+        // takes it.
+        if (static_cast<int>(i) == c.preselected) {
+            b->setChecked(true);
+            b->setFocus();
+        }
     }
     column->addLayout(options);
     auto* buttons = new QDialogButtonBox(dlg);

@@ -898,7 +898,7 @@ TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
         postscript.emplace_back(x * pt, y * pt);
     const std::string kRead = "ファイル読み込みエラーが発生しました。\r", kNone = "DXFファイルに取り込める線分がありません。\r";
     const std::string kLeft = "次の図形は取り込んでいません（";
-    const std::string kMm = "図面の単位を選ばれたミリメートル（0.001m）としてメートルに換算して取り込みました。\r";
+    const std::string kMm = "選ばれた単位のミリメートル（0.001m）をメートルに換算して取り込みました。\r";
     const std::string kFar = "画面に表示できる範囲（±500m）を超えています。";
     enum Ask { NotAsked, Keep, Mm, Cancel };
     struct Row {
