@@ -75,7 +75,8 @@ std::string_view Trim(std::string_view s) {
 
 double Number(std::string_view value) {
     double v = 0;
-    if (!ParseReal(Trim(value), v)) throw ReadError{value.data(), "{line}行目の数値" + Quoted(Trim(value)) + "が読めません。"};
+    if (!ParseReal(Trim(value), v))
+        throw ReadError{value.data(), "{line}行目の数値" + Quoted(Trim(value)) + "が読めません。"};
     return v;
 }
 
@@ -219,14 +220,11 @@ struct Block {
     std::deque<Packed> groups;
     std::deque<std::uint32_t> starts;  // of each entity in `groups`
 
-    static bool Drawn(long long code) {
-        switch (code) {
-        case 2: case 8: case 10: case 11: case 13: case 20: case 21: case 23: case 30: case 31: case 33: case 38:
-        case 40: case 41: case 42: case 43: case 44: case 45: case 50: case 51: case 60: case 67: case 70:
-        case 71: case 74: case 210: case 220: case 230:
-            return true;
-        default: return false;
-        }
+    // The codes SegmentCollector reads of an entity.
+    static bool Drawn(int code) {
+        static constexpr int kCodes[] = {2,  8,  10, 11, 13, 20, 21, 23, 30, 31, 33, 38,  40,  41,
+                                         42, 43, 44, 45, 50, 51, 60, 67, 70, 71, 74, 210, 220, 230};
+        return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
     }
     void Keep(const Entity& e, std::string_view text) {
         if (static_cast<long long>(starts.size()) >= kMaxVisitsKept) return;
@@ -259,8 +257,8 @@ struct Drawing {
     long long insunits = -1;               // as given; -1 when not given
     std::map<std::string, Layer> layers;
     std::map<std::string, Block> blocks;
-    std::optional<DxfUnit> forced;  // the unit the user chose over the header's
-    std::string_view text;  // what the blocks' groups stand in
+    std::optional<DxfUnit> forced;     // the unit the user chose over the header's
+    std::string_view text;             // what the blocks' groups stand in
     long long paperBlockEntities = 0;  // drawn in paper space layouts' blocks
 
     const Layer* FindLayer(const std::string& name) const {
@@ -1183,7 +1181,6 @@ std::optional<Choice> UnitQuestion(const DxfCurves& c, const Bounds& b, const st
         q.text = std::string("図面の単位の") + (UnitName(c.insunits) ? UnitName(c.insunits) : "メートル") +
                  "のままでは、" + b.Place() + "となり、画面に表示できる範囲（±" + Fixed(kCanvasReach, 0) +
                  "m）を超えます。";
-    if (given && !b.Beyond()) q.text.clear();
     q.text += "\r図面の単位を選んでください。";
     for (const UnitChoice& u : options)
         q.options.push_back(u.name + "（" + b.Size(u.unit.times / u.unit.per / c.unitMetres) + "）");

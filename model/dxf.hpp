@@ -44,9 +44,10 @@ inline constexpr int kMaxDxfNesting = 16;
 // first appearance (annotation such as texts, points, dimensions,
 // viewports and attributes is not counted), a $INSUNITS that names no
 // length (the drawing is then taken as metres), and whether the drawing
-// held more than the collection takes (kMaxDxfSegments segments, or block
-// references nested into more work than a section can need; then
-// expansionCap names the cap the expansion passed). Also the unit applied
+// held more than the collection takes (kMaxDxfSegments segments, in model
+// space and in blocks alike, or block references that visit more entities
+// than a section can need; then expansionCap names that cap), what was
+// left out for a reason (`withheld`). Also the unit applied
 // ($INSUNITS as given, -1 when not, and metres per drawing unit applied),
 // the line where text after the EOF marker begins (0: none; it is read
 // past), whether the file was a binary DXF, which is not read, and why a
@@ -90,9 +91,11 @@ inline constexpr double kCanvasReach = 500;
 // definitions as such, dimensions, paper space, entities on layers that are
 // off or frozen, invisible entities, and every other kind (counted in
 // `curves`). The sections may come in any order; lines end at LF, CR LF
-// or a CR alone. An entity ends at the next group code 0. False when the
-// text is not a DXF file: a group code that is not an integer, a code
-// without its value line, or a number that is not one.
+// or a CR alone. An entity ends at the next group code 0; text after the
+// EOF marker is read past (`curves->afterEofLine`). False when the text is
+// not a DXF file: a group code that is not an integer, a code without its
+// value line, a number that is not one, or no EOF marker at the end
+// (`curves->fault` says which, at which line).
 // `unit`, when given, replaces the header's unit.
 bool ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& out, const DxfStatusFn& status = {},
                      DxfCurves* curves = nullptr, const DxfUnit* unit = nullptr);
