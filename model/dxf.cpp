@@ -343,7 +343,6 @@ public:
     // The entities section, one entity at a time as the file is read.
     void ModelEntity(const Entity& e) { Step(e, {}, "0", 0, modelRun_); }
     void EndModel() {
-        depth_ = 0;
         if (modelRun_.open) CloseRun(modelRun_);
     }
 
@@ -365,13 +364,11 @@ private:
             b.Unpack(i, d_.text, e);
             if (!Step(e, toWorld, outerLayer, depth, run)) return;
         }
-        depth_ = depth;
         if (run.open) CloseRun(run);
     }
 
     // One entity of a list; false once the collection is cut.
     bool Step(const Entity& e, const Affine& toWorld, const std::string& outerLayer, int depth, Run& run) {
-        depth_ = depth;
         // Only expanded references can multiply the work; the file's own
         // entities are bounded by its size.
         if (!curves_.cut && depth > 0 && ++visits_ > kMaxVisits) {
@@ -715,7 +712,6 @@ private:
     const DxfStatusFn& status_;
     DxfCurves& curves_;
     long long visits_ = 0;
-    int depth_ = 0;
     Run modelRun_;
 };
 
