@@ -6,6 +6,7 @@
 
 #include "platform/message.hpp"
 
+class QDialog;
 class QMessageBox;
 
 namespace kova {
@@ -33,9 +34,14 @@ public:
     const std::string& AppTitle() const { return title_; }
 
     MsgAnswer Show(const Message& m) override;
+    std::optional<int> Choose(const Choice& c) override;
 
     // Builds the box without showing it (the box the user would see).
     QMessageBox* Build(const Message& m, QWidget* parent) const;
+    // The same for a question with options: one radio button an option,
+    // the preselected one checked, OK and Cancel below; the option picked
+    // is the checked button's "option" property.
+    QDialog* BuildChoice(const Choice& c, QWidget* parent) const;
 
 private:
     std::string title_;

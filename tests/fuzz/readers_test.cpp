@@ -375,9 +375,13 @@ TEST(EveryReader, RefusesAFifoAHugeFileAndJunkAtOnceByName) {
                 crOnly += '\r';
         if (r.tail == Tail::Drawing) {
             EXPECT_EQ(Bytes(r.read)(crOnly), std::nullopt) << "CR-only line ends refused";
-            for (const std::string& bad :
-                 {r.valid + "1,2,3,junk\r\n", r.valid + "junk\r\n\r\njunk, 12", r.valid.substr(0, r.valid.size() / 2)})
-                EXPECT_EQ(Bytes(r.read)(bad), dxfFault);
+            // Text after the end is read past, as CAD programs read it; a
+            // drawing cut short is refused with where it ends.
+            for (const std::string& after : {r.valid + "1,2,3,junk\r\n", r.valid + "junk\r\n\r\njunk, 12"})
+                EXPECT_EQ(Bytes(r.read)(after), std::nullopt);
+            const std::optional<std::string> cutTold = Bytes(r.read)(r.valid.substr(0, r.valid.size() / 2));
+            ASSERT_TRUE(cutTold.has_value());
+            EXPECT_EQ(cutTold->rfind(dxfFault + "\rファイルが途中で切れています（", 0), 0u) << *cutTold;
         }
         if (r.tail != Tail::Fields) continue;
         std::string junk;
