@@ -416,6 +416,9 @@ struct EngineState : PositionState {
     // Where the report writers put their files: straight on disk when null,
     // else into this batch, written later in order.
     print::FileBatch* report_files = nullptr;
+    // The result and report files the run has begun to put on disk: a run
+    // that fails removes them (run_calculation).
+    std::vector<std::filesystem::path> files_begun;
     // Set on the state of a worker that starts on the positions before the
     // settlement profile is known: called before a drawing reads `profile`,
     // it waits until the profile is there and copies it in.

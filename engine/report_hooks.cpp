@@ -16,8 +16,8 @@ void guarded(MessageSink& messages, Fn&& write) {
     try {
         write();
     } catch (const print::PrintFileError& e) {
-        messages.Show(Message{"帳票ﾌｧｲﾙ(" + e.FileName() + ")に書き込み出来ません。", "error",
-                              MsgIcon::Exclamation, MsgButtons::Ok, 0});
+        messages.Show(Message{"帳票ﾌｧｲﾙ(" + e.FileName() + ")に書き込み出来ません。" + disk_full_text(e.Errno()),
+                              "error", MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const TextError& e) {
         messages.Show(Message{"帳票ﾌｧｲﾙに書き込み出来ません。", "error", MsgIcon::Exclamation,
@@ -46,7 +46,9 @@ void prepare_into(EngineState& st, print::FileBatch& files, std::exception_ptr& 
 // As if the files had been written directly: those opened before the
 // failure are on disk (the last one cut short where it failed), then the
 // failure.
-void write_prepared(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages) {
+void write_prepared(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                    MessageSink& messages) {
+    for (std::filesystem::path& p : files.Paths()) st.files_begun.push_back(std::move(p));
     guarded(messages, [&] {
         files.WriteAll();
         if (failure) std::rethrow_exception(failure);
@@ -56,7 +58,12 @@ void write_prepared(print::FileBatch& files, const std::exception_ptr& failure, 
 }  // namespace
 
 void print_condition_report(EngineState& st, MessageSink& messages) {
-    guarded(messages, [&] { write_condition_report(st); });
+    // Through a batch like the other reports, so that the run knows every
+    // file it puts on disk.
+    print::FileBatch files;
+    std::exception_ptr failure;
+    prepare_into(st, files, failure, [&] { write_condition_report(st); });
+    write_prepared(st, files, failure, messages);
 }
 
 void prepare_position_report(EngineState& st, int position, print::FileBatch& files,
@@ -70,17 +77,18 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
     st.time_curves.position = -1;
 }
 
-void print_position_report(print::FileBatch& files, const std::exception_ptr& failure,
+void print_position_report(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
                            MessageSink& messages) {
-    write_prepared(files, failure, messages);
+    write_prepared(st, files, failure, messages);
 }
 
 void prepare_max_profile(EngineState& st, print::FileBatch& files, std::exception_ptr& failure) {
     prepare_into(st, files, failure, [&] { draw_settlement_profile(st, kMaxProfileCode); });
 }
 
-void print_max_profile(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages) {
-    write_prepared(files, failure, messages);
+void print_max_profile(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                       MessageSink& messages) {
+    write_prepared(st, files, failure, messages);
 }
 
 }  // namespace kova::engine

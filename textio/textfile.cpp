@@ -93,27 +93,33 @@ void WriteBytesAtomic(const std::filesystem::path& path, std::string_view bytes)
     std::filesystem::path tmp = path;
     tmp += ".tmp~";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw TextError("cannot create " + path.string() + ": " + std::strerror(errno));
+    if (fd < 0) {
+        const int err = errno;
+        throw FileWriteError("cannot create " + path.string() + ": " + std::strerror(err), err);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            // A write that takes nothing is a full device too.
+            const int err = w < 0 ? errno : ENOSPC;
             ::close(fd);
             ::unlink(tmp.c_str());
-            throw TextError("cannot write " + path.string() + ": " + std::strerror(err));
+            throw FileWriteError("cannot write " + path.string() + ": " + std::strerror(err), err);
         }
         done += static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int err = ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
-        throw TextError("cannot write " + path.string());
+        throw FileWriteError("cannot write " + path.string() + ": " + std::strerror(err), err);
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
+        const int err = errno;
         ::unlink(tmp.c_str());
-        throw TextError("cannot replace " + path.string() + ": " + std::strerror(err));
+        throw FileWriteError("cannot replace " + path.string() + ": " + std::strerror(err), err);
     }
 }
 

@@ -49,7 +49,19 @@ private:
 // when the text cannot be encoded or the file cannot be written.
 void WriteCp932FileAtomic(const std::filesystem::path& path, std::string_view utf8);
 
-// Writes raw bytes atomically; throws TextError on failure.
+// A file that could not be created, written or put in place; Errno() is
+// the system's error number (ENOSPC: the disk is full).
+class FileWriteError : public TextError {
+public:
+    FileWriteError(const std::string& what, int err) : TextError(what), errno_(err) {}
+    int Errno() const { return errno_; }
+
+private:
+    int errno_;
+};
+
+// Writes raw bytes atomically; throws TextError on failure (FileWriteError
+// when the file system refuses it).
 void WriteBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kova
