@@ -33,6 +33,12 @@ int effective_method(const CalcInput& in, const SoilLayerRec& layer);
 // is named as read.
 std::vector<std::string> curve_faults(const CalcInput& in);
 
+// Every boundary point whose number lies outside 1 to the count of points
+// or is given a second time, and every vertex of a soil layer, embankment
+// or (with the cut flag) cut block that names a number outside 1 to that
+// count: one text per fault, naming the line of the file.
+std::vector<std::string> point_number_faults(const CalcInput& in);
+
 // Every soil layer, embankment and (with the cut flag) cut block whose
 // outline crosses itself (an outline folded over, such as a bottom point
 // moved above the top), every embankment or cut block that overhangs (a
@@ -44,8 +50,9 @@ std::vector<std::string> curve_faults(const CalcInput& in);
 // outline in either direction.
 std::vector<std::string> outline_faults(const CalcInput& in);
 
-// Shows every fault of the two checks above, one message each, and throws
-// RunAborted when there was any.
+// Shows every fault of the checks above, one message each (the outlines
+// only when every point they name exists), and throws RunAborted when
+// there was any.
 void check_input_meaning(const CalcInput& in, MessageSink& messages);
 
 // Once per run, ahead of the positions: one message for every
