@@ -44,10 +44,12 @@ std::vector<std::string> point_number_faults(const CalcInput& in);
 // moved above the top), every embankment or cut block that overhangs (a
 // vertical crosses its outline more than twice), every two soil layers and
 // every two blocks of one kind that overlap, every embankment that shares
-// ground with a soil layer (more than the tolerance of the outlines on
-// some vertical: that band would be counted as ground and as load; a cut
-// lies in the ground by design): one text per fault. The column takes an
-// outline in either direction.
+// ground with a soil layer (a cut lies in the ground by design), all four
+// by one tolerance: more than 1 mm of the same height on some vertical;
+// and every embankment that hangs over air (its lower edge, along more
+// than that tolerance, more than it above every soil layer and every other
+// embankment; a vertical face is not air, a cut counts for nothing): one
+// text per fault. The column takes an outline in either direction.
 std::vector<std::string> outline_faults(const CalcInput& in);
 
 // Shows every fault of the checks above, one message each (the outlines

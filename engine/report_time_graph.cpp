@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -176,33 +175,45 @@ private:
     // Each split leaves, on top of the list, the left interval, the day of
     // the split and the right interval; a day's values live until the
     // intervals on both of its sides are done (last made, first freed).
+    // first and last: the values on days 1 and b - 1.
+    struct Task {
+        enum Kind { kSplit, kExact, kFree } kind;
+        int a, c;
+        int va, vc;  // slots of the values on days a and c
+        std::uint32_t active;
+        int depth;
+    };
     void SplitAll(const double* first, const double* last, std::uint32_t all) {
-        struct Task {
-            enum Kind { kSplit, kExact, kFree } kind;
-            int a, c;
-            const double* va;
-            const double* vc;
-            std::uint32_t active;
-            int depth;
-        };
-        std::deque<std::array<double, kMaxValues>> values;  // stable while others come and go
-        std::vector<Task> todo{{Task::kSplit, 1, b_ - 1, first, last, all, 0}};
+        // The days' values by slot, 0 and 1 the ends: a list of slots rather
+        // than pointers, which the list's growth would move.
+        // A split nests at most kAimedSplits deep, then halves: the lists
+        // reach no further than this.
+        constexpr int kDeepest = kAimedSplits + 32;
+        std::vector<std::array<double, kMaxValues>>& values = days_;
+        values.reserve(kDeepest + 2);
+        todo_.reserve(3 * kDeepest + 1);
+        values.resize(2);
+        std::copy(first, first + kMaxValues, values[0].begin());
+        std::copy(last, last + kMaxValues, values[1].begin());
+        std::vector<Task>& todo = todo_;
+        todo.assign(1, Task{Task::kSplit, 1, b_ - 1, 0, 1, all, 0});
         while (!todo.empty()) {
             const Task t = todo.back();
             todo.pop_back();
             if (t.kind == Task::kFree) {
                 values.pop_back();
             } else if (t.kind == Task::kExact) {
-                Exact(t.a, t.va, t.active);
-            } else if (const auto split = Split(t.a, t.c, t.va, t.vc, t.active, t.depth)) {
+                Exact(t.a, values[t.va].data(), t.active);
+            } else if (const auto split =
+                           Split(t.a, t.c, values[t.va].data(), values[t.vc].data(), t.active, t.depth)) {
                 const auto [mid, open] = *split;
+                const int m = static_cast<int>(values.size());
                 values.emplace_back();
-                double* vm = values.back().data();
-                Evaluate(mid, vm, t.va, t.vc, open);
-                todo.push_back({Task::kFree, 0, 0, nullptr, nullptr, 0, 0});
-                todo.push_back({Task::kSplit, mid, t.c, vm, t.vc, open, t.depth + 1});
-                todo.push_back({Task::kExact, mid, 0, vm, nullptr, open, 0});
-                todo.push_back({Task::kSplit, t.a, mid, t.va, vm, open, t.depth + 1});
+                Evaluate(mid, values[m].data(), values[t.va].data(), values[t.vc].data(), open);
+                todo.push_back({Task::kFree, 0, 0, 0, 0, 0, 0});
+                todo.push_back({Task::kSplit, mid, t.c, m, t.vc, open, t.depth + 1});
+                todo.push_back({Task::kExact, mid, 0, m, 0, open, 0});
+                todo.push_back({Task::kSplit, t.a, mid, t.va, m, open, t.depth + 1});
             }
         }
     }
@@ -303,6 +314,9 @@ private:
     double T_ = 0;
     double residual_ = 0;
     TimeCurveCache* out_ = nullptr;
+    // SplitAll's lists.
+    std::vector<std::array<double, kMaxValues>> days_;  // days by slot
+    std::vector<Task> todo_;
 };
 
 // The time axis and settlement scale of the position's drawing.
