@@ -170,22 +170,23 @@ Outline OutlineOf(const CalcInput& in, int count, const std::array<int, kMaxBloc
     return o;
 }
 
+// The extent of an outline on one axis.
+std::pair<double, double> Extent(const Outline& o, double Node::*axis) {
+    double lo = 0, hi = 0;
+    for (int k = 0; k < o.n; ++k) {
+        lo = k == 0 ? o.v[k].*axis : std::min(lo, o.v[k].*axis);
+        hi = k == 0 ? o.v[k].*axis : std::max(hi, o.v[k].*axis);
+    }
+    return {lo, hi};
+}
+
 // Whether two outlines lie apart: their extents meet in no more than a line
 // (side by side, one above the other), so that they can neither cross nor
 // share any height.
 bool Apart(const Outline& a, const Outline& b) {
-    auto extent = [](const Outline& o, double Node::*axis) {
-        double lo = 0, hi = 0;
-        for (int k = 0; k < o.n; ++k) {
-            const double v = o.v[k].*axis;
-            lo = k == 0 ? v : std::min(lo, v);
-            hi = k == 0 ? v : std::max(hi, v);
-        }
-        return std::pair{lo, hi};
-    };
     for (double Node::*axis : {&Node::x, &Node::y}) {
-        const auto [alo, ahi] = extent(a, axis);
-        const auto [blo, bhi] = extent(b, axis);
+        const auto [alo, ahi] = Extent(a, axis);
+        const auto [blo, bhi] = Extent(b, axis);
         if (!(std::min(ahi, bhi) > std::max(alo, blo))) return true;
     }
     return false;
@@ -255,7 +256,6 @@ double Meeting(const double p[2], const double q[2]) {
     if ((d0 < 0 && d1 > 0) || (d0 > 0 && d1 < 0)) return d0 / (d0 - d1);
     return -1;
 }
-
 
 // The greatest height two outlines share on one vertical. Between two
 // neighbouring abscissas of the vertices of both, each outline's top and
@@ -337,16 +337,6 @@ std::vector<Outline> BlockFaults(const CalcInput& in, const std::array<Rec, N>& 
     for (int i = 0; i < count; ++i)
         if (bad[i]) outline[i] = Outline{};
     return outline;
-}
-
-// The extent of an outline on one axis.
-std::pair<double, double> Extent(const Outline& o, double Node::*axis) {
-    double lo = 0, hi = 0;
-    for (int k = 0; k < o.n; ++k) {
-        lo = k == 0 ? o.v[k].*axis : std::min(lo, o.v[k].*axis);
-        hi = k == 0 ? o.v[k].*axis : std::max(hi, o.v[k].*axis);
-    }
-    return {lo, hi};
 }
 
 // The part [lo, hi] of [0, 1] where the line a + b f is not negative;
