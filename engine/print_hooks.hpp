@@ -4,6 +4,7 @@
 // A hook that must end the run shows its message and throws RunAborted.
 // Every file a hook puts on disk is added to st.files_begun first.
 #include <exception>
+#include <string>
 
 #include "engine/data.hpp"
 #include "platform/message.hpp"
@@ -25,9 +26,9 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
 
 // After the position's tnk1.csv line has been written: puts the prepared
 // files on disk in the order they were opened, then raises the failure of
-// preparing them, if any.
+// preparing them, if any; a fault that names no file is told of `place`.
 void print_position_report(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
-                           MessageSink& messages);
+                           MessageSink& messages, const std::string& place);
 
 // Once st.profile is complete: prepares TNK_MAX.PZK in `files`, any failure
 // kept in `failure`.

@@ -137,8 +137,8 @@ void WriteResultFile(EngineState& st, const char* name, const std::string& text,
     try {
         WriteCp932FileAtomic(st.folder / name, text);
     } catch (const TextError& e) {
-        const auto* io = dynamic_cast<const FileWriteError*>(&e);
-        messages.Show(Message{CFormat("結果ﾌｧｲﾙ(%s)に書き込み出来ません。", name) + disk_full_text(io ? io->Errno() : 0),
+        const std::filesystem::path file = name;
+        messages.Show(Message{CFormat("結果ﾌｧｲﾙ(%s)に書き込み出来ません。", name) + WriteFaultDetail(e, &file),
                               "error", MsgIcon::None, MsgButtons::Ok, 0});
         throw RunAborted("cannot write results");
     }
@@ -269,7 +269,7 @@ void FinishPosition(EngineState& st, int p, PositionResult& r, TextFileBuilder& 
     static_cast<PositionState&>(st) = r.state;
     CheckFinite(in, p, st.position_ground, st.position_settlement, messages);
     points.Line(ResultLine(in.positions[p].x, st.position_ground, st.position_settlement));
-    if (r.reported) print_position_report(st, r.files, r.report_failure, messages);
+    if (r.reported) print_position_report(st, r.files, r.report_failure, messages, position_place(in, p, 0));
     r = PositionResult{};
 }
 

@@ -99,7 +99,8 @@ TEST(ReportRun, AFullDiskEndsTheRunLeavingNoFileOfIt) {
     for (const auto& [file, named] : cases) {
         SetRun r("full", [&](const fs::path& d) { fs::create_symlink("/dev/full", d / file); });
         EXPECT_EQ(r.code, 1) << file;
-        EXPECT_EQ(r.msgs.Last().text, std::string(named) + "に書き込み出来ません。ディスクの空き容量が不足しています。");
+        EXPECT_EQ(r.msgs.Last().text.rfind(std::string(named) + "に書き込み出来ません。\r", 0), 0u) << r.msgs.Last().text;
+        EXPECT_NE(r.msgs.Last().text.find("ディスクの空き容量が足りません"), std::string::npos);
         for (const auto& e : fs::directory_iterator(r.dir.path))
             EXPECT_TRUE(e.path().filename() == "CAL_TNK.DAT" || e.is_symlink()) << file << ": " << e.path().filename();
     }
