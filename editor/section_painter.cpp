@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "editing/mouse_tools.hpp"
@@ -96,22 +98,49 @@ int ClampToInt(double v) {
 
 Qt::BrushStyle BrushOf(int fillStyle) {
     switch (fillStyle) {
-        case 0: return Qt::SolidPattern;
-        case 2: return Qt::HorPattern;
-        case 3: return Qt::VerPattern;
-        case 7: return Qt::DiagCrossPattern;
-        default: return Qt::NoBrush;
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
     }
 }
+
+// A box and whether a line passes through its inside (touching an edge is
+// not passing through).
+struct TextExtentBox {
+    QRectF r;
+    bool Meets(const QLineF& l) const {
+        double lo = 0, hi = 1;
+        const double p[2] = {l.x1(), l.y1()}, d[2] = {l.dx(), l.dy()};
+        const double mins[2] = {r.left(), r.top()}, maxs[2] = {r.right(), r.bottom()};
+        for (int k = 0; k < 2; ++k) {
+            if (d[k] == 0) {
+                if (p[k] <= mins[k] || p[k] >= maxs[k]) return false;
+                continue;
+            }
+            double a = (mins[k] - p[k]) / d[k], b = (maxs[k] - p[k]) / d[k];
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+            if (lo >= hi) return false;
+        }
+        return true;
+    }
+};
 
 // One QPainter over the picture, driven by the drawing state: each primitive
 // takes canvas twips, applies the state in force and clips in doubles.
 class Surface {
 public:
-    Surface(QImage& img, DrawState& st, const TwipsScale& sc)
-        : p_(&img), st_(st), sc_(sc),
+    Surface(QImage& img, DrawState& st, const TwipsScale& sc, PaintLayout* layout = nullptr)
+        : p_(&img),
+          st_(st),
+          sc_(sc),
           box_{-kMargin, -kMargin, img.width() + kMargin, img.height() + kMargin},
-          w_(img.width()), h_(img.height()) {}
+          w_(img.width()),
+          h_(img.height()),
+          layout_(layout) {}
 
     DrawState& st() { return st_; }
 
@@ -125,7 +154,9 @@ public:
         y2 /= sc_.perPixelY;
         if (!ClipSegment(x1, y1, x2, y2, box_)) return;
         Apply(false);
-        p_.drawLine(QLineF(std::nearbyint(x1), std::nearbyint(y1), std::nearbyint(x2), std::nearbyint(y2)));
+        const QLineF line(std::nearbyint(x1), std::nearbyint(y1), std::nearbyint(x2), std::nearbyint(y2));
+        p_.drawLine(line);
+        if (layout_ && Stroked()) layout_->lines.push_back(line);
     }
 
     // A circle of radius r twips around a canvas point, filled by the fill in
@@ -137,7 +168,9 @@ public:
         const double rx = r / sc_.perPixelX, ry = r / sc_.perPixelY;
         if (!Finite(x, y) || x < box_.x0 - rx || x > box_.x1 + rx || y < box_.y0 - ry || y > box_.y1 + ry) return;
         Apply(true);
-        p_.drawEllipse(QPointF(std::nearbyint(x), std::nearbyint(y)), rx, ry);
+        const QPointF c(std::nearbyint(x), std::nearbyint(y));
+        p_.drawEllipse(c, rx, ry);
+        if (layout_) layout_->areas.push_back(QPolygonF(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry)));
     }
 
     // A polygon through PolyPts: device pixels rounded halves to even, kept
@@ -168,6 +201,13 @@ public:
         if (pts.size() < 2) return;
         Apply(true);
         p_.drawPolygon(pts.data(), static_cast<int>(pts.size()));
+        if (!layout_) return;
+        if (Stroked())
+            for (std::size_t i = 0; i < pts.size(); ++i) layout_->lines.emplace_back(pts[i], pts[(i + 1) % pts.size()]);
+        // A pattern strikes through a label as a line does; a solid fill is
+        // the ground a label stands on.
+        if (st_.fillStyle != 0 && st_.fillStyle != 1)
+            layout_->areas.push_back(QPolygonF(QList<QPointF>(pts.begin(), pts.end())));
     }
 
     void MoveTo(double x, double y) {
@@ -175,14 +215,67 @@ public:
         st_.textY = y;
     }
 
-    // Text with its top-left corner at the current text position, in the pen
-    // colour; text that cannot reach the picture is skipped.
-    void Print(const std::string& s) {
-        const double x = st_.textX / sc_.perPixelX, y = st_.textY / sc_.perPixelY;
-        if (!Finite(x, y) || x > box_.x1 || y > box_.y1 || y < -1000 || x < -20000) return;
-        Apply(false);
-        const QFontMetricsF& fm = Metrics();
-        p_.drawText(QPointF(std::nearbyint(x), std::nearbyint(y) + fm.ascent()), Q(s));
+    // A label waiting for every stroke of the picture: its text, the
+    // drawing state it is written in, the places it may take (top-left
+    // corners in twips, the first preferred) and its rank: the settlements
+    // first, the grid's values, which repeat, last.
+    enum class Rank { Result, Load, Point, Name, Grid };
+    struct Label {
+        std::string text;
+        DrawState st;
+        std::vector<QPointF> at;
+        Rank rank;
+    };
+    void Print(const std::string& s, Rank rank, std::vector<QPointF> at = {}) {
+        if (at.empty()) at.emplace_back(st_.textX, st_.textY);
+        labels_.push_back({s, st_, std::move(at), rank});
+    }
+
+    // Writes the labels by rank, in the order asked for within one, each at
+    // its first place that covers no label already written, on a background
+    // that hides the strokes under it where it covers any; a point's number
+    // or a load's magnitude first tries its other places for one that covers
+    // no stroke either. A label with no place free of labels is left out.
+    void PlaceLabels() {
+        std::vector<QRectF> taken;
+        std::stable_sort(labels_.begin(), labels_.end(),
+                         [](const Label& a, const Label& b) { return a.rank < b.rank; });
+        for (const Label& l : labels_) {
+            st_ = l.st;
+            Apply(false);
+            const QFontMetricsF& fm = Metrics();
+            const QString text = Q(l.text);
+            const QRectF ink = fm.tightBoundingRect(text);
+            std::optional<std::pair<QPointF, QRectF>> clear, maskable;
+            for (const QPointF& t : l.at) {
+                const double x = t.x() / sc_.perPixelX, y = t.y() / sc_.perPixelY;
+                if (!Finite(x, y) || x > box_.x1 || y > box_.y1 || y < -1000 || x < -20000) continue;
+                const QPointF base(std::nearbyint(x), std::nearbyint(y) + fm.ascent());
+                const QRectF box = ink.translated(base).adjusted(-1, -1, 1, 1);
+                if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& r) { return r.intersects(box); }))
+                    continue;
+                if (!maskable) maskable = {base, box};
+                if (!Covers(box)) {
+                    clear = {base, box};
+                    break;
+                }
+                // A point's number and a load's magnitude step aside from a
+                // line; the others keep their row and mask it.
+                if (l.rank != Rank::Point && l.rank != Rank::Load) break;
+            }
+            const bool masked = !clear;
+            const auto& place = clear ? clear : maskable;
+            if (!place) continue;
+            if (masked) {
+                p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                p_.fillRect(place->second, PaletteQColor(kBackground));
+                Apply(false);
+            }
+            p_.drawText(place->first, text);
+            taken.push_back(place->second);
+            if (layout_) layout_->texts.push_back({place->second, l.text, masked});
+        }
+        labels_.clear();
     }
 
     // Text at the current position that would start left of or above the
@@ -196,18 +289,33 @@ public:
     }
 
 private:
+    // Whether the pen in force leaves a mark.
+    bool Stroked() const { return !(st_.rasterMode == kRasterXorPen && st_.penColour == kBlack); }
+
+    // Whether a box meets a stroke or a patterned area of the picture.
+    bool Covers(const QRectF& box) const {
+        if (!layout_) return false;
+        const TextExtentBox b{box};
+        for (const QLineF& l : layout_->lines)
+            if (b.Meets(l)) return true;
+        const QPolygonF r(box);
+        for (const QPolygonF& a : layout_->areas)
+            if (a.boundingRect().intersects(box) && a.intersects(r)) return true;
+        return false;
+    }
+
     void Apply(bool fill) {
         const Qt::PenStyle ps = st_.penStyle == 2 ? Qt::DotLine : Qt::SolidLine;
         // A black pen under exclusive-or changes no pixel: no stroke at all.
         const bool noStroke = st_.rasterMode == kRasterXorPen && st_.penColour == kBlack;
         QPen pen = noStroke ? QPen(Qt::NoPen)
-                            : QPen(PaletteQColor(st_.penColour), std::max(1, st_.penWidth), ps,
-                                   Qt::RoundCap, fill ? Qt::MiterJoin : Qt::RoundJoin);
+                            : QPen(PaletteQColor(st_.penColour), std::max(1, st_.penWidth), ps, Qt::RoundCap,
+                                   fill ? Qt::MiterJoin : Qt::RoundJoin);
         if (pen != p_.pen()) p_.setPen(pen);
         const QBrush brush = fill ? QBrush(PaletteQColor(st_.fillColour), BrushOf(st_.fillStyle)) : QBrush();
         if (brush != p_.brush()) p_.setBrush(brush);
         const auto mode = st_.rasterMode == kRasterXorPen ? QPainter::RasterOp_SourceXorDestination
-                                              : QPainter::CompositionMode_SourceOver;
+                                                          : QPainter::CompositionMode_SourceOver;
         if (mode != p_.compositionMode()) p_.setCompositionMode(mode);
         if (!fontSet_ || fontSize_ != st_.fontSize || fontBold_ != st_.bold) {
             fontSize_ = st_.fontSize;
@@ -227,6 +335,8 @@ private:
     const TwipsScale& sc_;
     Box box_;
     int w_, h_;
+    PaintLayout* layout_;
+    std::vector<Label> labels_;
     bool fontSet_ = false;
     double fontSize_ = 0;
     bool fontBold_ = false;
@@ -268,6 +378,10 @@ public:
         Loads();
         Results();
         Labels();
+        // The labels go on over every stroke, each where it stays readable.
+        const DrawState kept = st_;
+        s_.PlaceLabels();
+        st_ = kept;
         st_.penColour = kCyan;
         st_.fontSize = 9;
         st_.bold = false;
@@ -279,9 +393,7 @@ private:
     void Line(double x1, double y1, double x2, double y2) { s_.Line(Cx(x1), Cy(y1), Cx(x2), Cy(y2)); }
     void Line(const BoundaryPoint& a, const BoundaryPoint& b) { Line(a.X, a.Y, b.X, b.Y); }
 
-    static int Used(int count, std::size_t capacity) {
-        return std::clamp(count, 0, static_cast<int>(capacity));
-    }
+    static int Used(int count, std::size_t capacity) { return std::clamp(count, 0, static_cast<int>(capacity)); }
     const BoundaryPoint* Point(int i) const {
         if (i < 0 || i >= Used(m_.BndPtCount, m_.BndPt.size())) return nullptr;
         return &m_.BndPt[static_cast<std::size_t>(i)];
@@ -337,13 +449,13 @@ private:
             Line(v, -500, v, 500);
             st_.rasterMode = kRasterCopyPen;
             s_.MoveTo(Cx(v) + 50, 0);
-            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v));
+            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v), Surface::Rank::Grid);
         }
         for (int v = -500; v <= 500; v += 10) {
             Line(-500, v, 500, v);
             st_.rasterMode = kRasterCopyPen;
             s_.MoveTo(0, Cy(v) + 50);
-            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v));
+            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v), Surface::Rank::Grid);
         }
     }
 
@@ -358,7 +470,7 @@ private:
             Line(x, -500, x, 500);
             st_.rasterMode = kRasterCopyPen;
             s_.MoveTo(Cx(x) + 50, nameTop);
-            s_.Print(m_.Cond.CalcPosName[static_cast<std::size_t>(i)]);
+            s_.Print(m_.Cond.CalcPosName[static_cast<std::size_t>(i)], Surface::Rank::Name);
         }
         st_.penStyle = 0;
         st_.penWidth = 3;
@@ -373,10 +485,14 @@ private:
         st_.penWidth = 1;
         st_.penStyle = 0;
         st_.penColour = kCyan;
+        const double h = s_.TextHeightTwips();
         for (int i = 0; i < Used(m_.BndPtCount, m_.BndPt.size()); ++i) {
             const BoundaryPoint& p = m_.BndPt[static_cast<std::size_t>(i)];
             s_.Circle(Cx(p.X), Cy(p.Y), 40);
-            s_.Print(PrintedNumber(i + 1));
+            // Below right of the point, else above it, else a little apart.
+            const double x = Cx(p.X), y = Cy(p.Y);
+            s_.Print(PrintedNumber(i + 1), Surface::Rank::Point,
+                     {{x, y}, {x, y - h}, {x + 60, y + 60}, {x + 60, y - h - 60}});
         }
         const bool tool9 = ToolSays(ed_, ed_.cmd_mode, &CanvasTool::MarksCutLines) ||
                            ToolSays(ed_, ed_.old_mode, &CanvasTool::MarksCutLines);
@@ -419,7 +535,13 @@ private:
     }
 
     void Loads() {
-        auto label = [&](double v, const char* unit) { s_.Print(LoadLabel(v, unit)); };
+        // Above the load, else a row higher at a time.
+        const double rowH = s_.TextHeightTwips();
+        auto label = [&](double v, const char* unit) {
+            const double x = st_.textX, y = st_.textY;
+            s_.Print(LoadLabel(v, unit), Surface::Rank::Load,
+                     {{x, y}, {x, y - rowH}, {x, y - 2 * rowH}, {x, y - 3 * rowH}});
+        };
         st_.penColour = kYellow;
         for (int i = 0; i < Used(m_.StripLoadCount, m_.StripLoad.size()); ++i) {
             const LoadRec& r = m_.StripLoad[static_cast<std::size_t>(i)];
@@ -461,6 +583,7 @@ private:
         st_.penColour = kRed;
         // Before a run the reset rows would all sit at the origin.
         if (!opt_.resultsRead) return;
+        const double rowH = s_.TextHeightTwips();
         for (int k = 0; k < kProfileRows; ++k) {
             const ResultRow& r = m_.SettledSurface[static_cast<std::size_t>(k)];
             s_.Circle(Cx(r.x), Cy(r.y - r.v), 12);
@@ -471,8 +594,11 @@ private:
                 const ResultRow& r = m_.CalcPosResult[static_cast<std::size_t>(k)];
                 // The engine writes x with six decimals.
                 if (!(std::fabs(r.x - x) <= 0.0005) || !(r.v > 0.0005)) continue;
-                s_.MoveTo(Cx(x) + 50, std::trunc(heightTwips_) - 300);
-                s_.Print(SettlementLabel(r.v));
+                // Along the bottom edge; a row higher where a neighbour's
+                // settlement stands.
+                std::vector<QPointF> rows;
+                for (int k = 0; k < 8; ++k) rows.emplace_back(Cx(x) + 50, std::trunc(heightTwips_) - 300 - k * rowH);
+                s_.Print(SettlementLabel(r.v), Surface::Rank::Result, std::move(rows));
                 break;
             }
         }
@@ -485,8 +611,9 @@ private:
             st_.penColour = colour;
             for (int i = 0; i < Used(count, table.size()); ++i) {
                 const SoilBlock& b = table[static_cast<std::size_t>(i)];
-                s_.MoveTo(Cx(b.CX) - 100, Cy(b.CY) - 100);
-                s_.Print(letter + PrintedNumber(i + 1));
+                const double x = Cx(b.CX) - 100, y = Cy(b.CY) - 100;
+                s_.Print(letter + PrintedNumber(i + 1), Surface::Rank::Name,
+                         {{x, y}, {x, y - 150}, {x, y + 150}, {x - 300, y}, {x + 300, y}});
             }
         };
         kind(m_.CutBlock, m_.CutCount, 10, "K");
@@ -515,8 +642,8 @@ void SectionPainter::UpdateBand(const Model& m, EditorState& ed, int from) {
     state_.rasterMode = kRasterXorPen;
     auto cx = [&](double x) { return std::trunc((x - ed.ViewLeftX) * ed.ViewScale); };
     auto cy = [&](double y) { return std::trunc((ed.ViewTopY - y) * ed.ViewScale); };
-    band_ = {true, cx(s.X), cy(s.Y), cx(ed.CursorX), cy(ed.CursorY), state_.penColour, state_.penWidth,
-             state_.penStyle};
+    band_ = {true,           cx(s.X),          cy(s.Y),         cx(ed.CursorX),
+             cy(ed.CursorY), state_.penColour, state_.penWidth, state_.penStyle};
     ed.RubberEndX = ed.CursorX;
     ed.RubberEndY = ed.CursorY;
 }
@@ -534,7 +661,8 @@ void SectionPainter::FullRepaint(QImage& picture, const Model& m, EditorState& e
     band_.shown = false;  // the band starts again from zero length
     if (picture.isNull()) return;
     PrepareImage(picture, scale_);
-    Surface s(picture, state_, scale_);
+    layout_ = {};
+    Surface s(picture, state_, scale_, &layout_);
     Repaint(s, m, ed, opt, picture.height() * scale_.perPixelY).Run();
 }
 
