@@ -545,7 +545,9 @@ private:
         st_.penColour = kYellow;
         for (int i = 0; i < Used(m_.StripLoadCount, m_.StripLoad.size()); ++i) {
             const LoadRec& r = m_.StripLoad[static_cast<std::size_t>(i)];
-            const double h = 0.1 * r.Load;
+            // An unloading stands above the ground as a load does; its label
+            // carries the sign.
+            const double h = 0.1 * std::fabs(r.Load);
             SoilBlock shape;
             shape.nPt = 4;
             shape.PX = {r.X1, r.X1, r.X2, r.X2};
@@ -561,7 +563,7 @@ private:
         auto arrows = [&](const auto& table, i16 count, double perUnit, const char* unit) {
             for (int i = 0; i < Used(count, table.size()); ++i) {
                 const LoadRec& r = table[static_cast<std::size_t>(i)];
-                const double h = perUnit * r.Load;
+                const double h = perUnit * std::fabs(r.Load);
                 SoilBlock shape;
                 shape.nPt = 3;
                 shape.PX = {r.X1, r.X1 - 1, r.X1 + 1};
