@@ -244,7 +244,8 @@ void draw_load_label(const Mapper& m, print::TextBoard& board, int x, const std:
     const print::TextExtent size = print::TextExtentOf(0, 0, kCell, 90, label);
     const int length = size.bottom - size.top;
     auto place = [&](const LoadAnchor& a, int row, int side) {
-        const int px = x - row * kRow, py = a.y + dint(label_bytes(label) * 70 * 0.25) + side * kRow;
+        // A gap between the load's top and the label's foot.
+        const int px = x - kGap - row * kRow, py = a.y + dint(label_bytes(label) * 70 * 0.25) + side * kRow;
         const print::TextExtent e = print::TextExtentOf(ox + px, oy + py, kCell, 90, label);
         // Within the frame and the section's length.
         if (e.left < kGap || e.top < oy - 5500 || e.bottom > oy) return false;

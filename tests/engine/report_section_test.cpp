@@ -84,7 +84,7 @@ TEST(ReportSection, PointLoadTriangleIsOneMetreHighTwoWideFilledTwice) {
     EXPECT_EQ(d.CountExact('L', V{1012, 3251, 1012, 3251, 0, 2}), 1); // fill at h = 0
     EXPECT_EQ(d.CountExact('L', V{859, 3404, 859, 3098, 0, 2}), 1);   // fill at h = 0.5
     ASSERT_EQ(d.Texts("100.000kN").size(), 1u);
-    EXPECT_EQ(d.Texts("100.000kN")[0]->v, (V{706, 3408, 70, 70, 90, 2}));
+    EXPECT_EQ(d.Texts("100.000kN")[0]->v, (V{696, 3408, 70, 70, 90, 2}));  // 10 above the top
     // 6 frame lines, 4 outline, 3 triangle, 2 fill, 2 + 1 scale ticks.
     EXPECT_EQ(d.Count('L'), 6 + 4 + 3 + 2 + 3);
 }
