@@ -245,7 +245,10 @@ public:
             Apply(false);
             const QFontMetricsF& fm = Metrics();
             const QString text = Q(l.text);
-            const QRectF ink = fm.tightBoundingRect(text);
+            // The ink and half a blank to either side: two labels whose boxes
+            // do not meet stand a blank apart, never run together.
+            const double blank = fm.horizontalAdvance(QLatin1Char(' ')) / 2;
+            const QRectF ink = fm.tightBoundingRect(text).adjusted(-blank, 0, blank, 0);
             std::optional<std::pair<QPointF, QRectF>> clear, maskable;
             for (const QPointF& t : l.at) {
                 const double x = t.x() / sc_.perPixelX, y = t.y() / sc_.perPixelY;

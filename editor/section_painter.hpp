@@ -57,12 +57,13 @@ struct RubberBand {
 // What the last full repaint put on the picture, in pixels: every stroke
 // (grid, boundary, position and load lines, guides), every patterned or
 // dotted area (hatched loads and cuts, the settled surface's dots) and every
-// label's box (its ink, a pixel wider), with whether the label was drawn on
-// a background of its own that hides what lies under it. The labels go on
-// last, the settlements first and the grid's values last; none covers
-// another, and one that covers a stroke or area is masked (a point's number
-// and a load's magnitude first step aside from it); a label with no place
-// free of other labels is left out.
+// label's box (its ink, a pixel larger all round and half a blank wider on
+// either side, so that two labels never run together), with whether the
+// label was drawn on a background of its own that hides what lies under it.
+// The labels go on last, the settlements first and the grid's values last;
+// none covers another, and one that covers a stroke or area is masked (a
+// point's number and a load's magnitude first step aside from it); a label
+// with no place free of other labels is left out.
 struct PaintLayout {
     struct Text {
         QRectF box;

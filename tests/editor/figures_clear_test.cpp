@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <regex>
 
+#include "editing/mouse_tools.hpp"
 #include "editor/section_canvas.hpp"
 #include "tests/editor/editor_fixture.hpp"
 #include "textio/cp932.hpp"
@@ -118,35 +119,45 @@ TEST_F(FiguresClear, NoLineOrNeighbourChangesAFigure) {
     ASSERT_TRUE(form->MenuAction("t_dsp")->isChecked());
     std::vector<std::string> faults;
 
-    // The canvas at the scroll positions, 4 m apart, that show a part of the
-    // section.
+    // The canvas as opened and zoomed out twice (where positions 3.2 m
+    // apart stand close), at the scroll positions 6 m apart that show a part
+    // of the section.
     auto& canvas = *qobject_cast<SectionCanvas*>(form->Canvas());
     int figures = 0, pictures = 0;
     QScrollBar *h = form->HScroll(), *v = form->VScroll();
-    for (int x = std::max(h->minimum(), -60); x <= std::min(h->maximum(), 60); x += 4)
-        for (int y = std::max(v->minimum(), -32); y <= std::min(v->maximum(), 32); y += 4) {
-            h->setValue(x);
-            v->setValue(y);
-            QApplication::processEvents();
-            const PaintLayout& p = canvas.Painter().Layout();
-            std::vector<Box> texts;
-            std::vector<Seg> lines;
-            for (const auto& t : p.texts) {
-                texts.push_back({t.box.left(), t.box.top(), t.box.right(), t.box.bottom(), t.text, t.masked});
-                figures += IsFigure(t.text);
-            }
-            for (const QLineF& l : p.lines) lines.push_back({l.x1(), l.y1(), l.x2(), l.y2()});
-            // A patterned area strikes as its outline does.
-            for (const QPolygonF& a : p.areas)
-                for (qsizetype k = 0; k < a.size(); ++k) {
-                    const QPointF &s = a[k], &e = a[(k + 1) % a.size()];
-                    lines.push_back({s.x(), s.y(), e.x(), e.y()});
-                }
-            for (std::string& f : Faults("canvas " + std::to_string(x) + "," + std::to_string(y), texts, lines))
-                faults.push_back(f);
-            ++pictures;
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        if (zoom > 0) {
+            form->ZoomOut();
+            form->CanvasTools().Press({40, -5, 1, false});
         }
-    EXPECT_GT(pictures, 400);
+        for (int x = std::max(h->minimum(), -60); x <= std::min(h->maximum(), 60); x += 6)
+            for (int y = std::max(v->minimum(), -32); y <= std::min(v->maximum(), 32); y += 6) {
+                h->setValue(x);
+                v->setValue(y);
+                QApplication::processEvents();
+                const PaintLayout& p = canvas.Painter().Layout();
+                std::vector<Box> texts;
+                std::vector<Seg> lines;
+                for (const auto& t : p.texts) {
+                    texts.push_back({t.box.left(), t.box.top(), t.box.right(), t.box.bottom(), t.text, t.masked});
+                    figures += IsFigure(t.text);
+                }
+                for (const QLineF& l : p.lines) lines.push_back({l.x1(), l.y1(), l.x2(), l.y2()});
+                // A patterned area strikes as its outline does.
+                for (const QPolygonF& a : p.areas)
+                    for (qsizetype k = 0; k < a.size(); ++k) {
+                        const QPointF &s = a[k], &e = a[(k + 1) % a.size()];
+                        lines.push_back({s.x(), s.y(), e.x(), e.y()});
+                    }
+                const std::string where =
+                    "canvas zoom " + std::to_string(zoom) + " at " + std::to_string(x) + "," + std::to_string(y);
+                for (std::string& f : Faults(where, texts, lines)) faults.push_back(f);
+                ++pictures;
+            }
+        h->setValue(0);
+        v->setValue(0);
+    }
+    EXPECT_GT(pictures, 500);
     EXPECT_GT(figures, 20 * pictures);  // the grid's values, the points, loads and settlements
 
     // The drawings the editor's run left, then the full-capacity section
