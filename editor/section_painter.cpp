@@ -254,6 +254,10 @@ public:
                 const double x = t.x() / sc_.perPixelX, y = t.y() / sc_.perPixelY;
                 if (!Finite(x, y) || x > box_.x1 || y > box_.y1 || y < -1000 || x < -20000) continue;
                 const QPointF base(std::nearbyint(x), std::nearbyint(y) + fm.ascent());
+                // A label the picture's edge would cut reads as another
+                // ("50.000kN" as "0.000kN"): it takes another place or none.
+                const QRectF inked = fm.tightBoundingRect(text).translated(base);
+                if (inked.left() < 0 || inked.top() < 0 || inked.right() > w_ || inked.bottom() > h_) continue;
                 const QRectF box = ink.translated(base).adjusted(-1, -1, 1, 1);
                 if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& r) { return r.intersects(box); }))
                     continue;
