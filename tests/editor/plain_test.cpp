@@ -140,7 +140,8 @@ TEST(EngineMessageText, AtMostTwentyLinesOfValidText) {
 }
 
 // Each line the engine writes is "<caption>: <text>": the box shows the
-// texts alone, and the blocks they name by number with the user's names.
+// texts without the engine's own captions, and the blocks they name by
+// number with the user's names.
 TEST(EngineMessageText, TextsWithoutCaptionsAndBlocksWithTheirNames) {
     const struct {
         const char* said;
@@ -149,7 +150,21 @@ TEST(EngineMessageText, TextsWithoutCaptionsAndBlocksWithTheirNames) {
         {"error: 土層 2 の圧縮指数Ccが正ではありません。\n", "土層 2「Ac1」 の圧縮指数Ccが正ではありません。"},
         {"ドレーン: 土層 1 のドレーン: 打設間隔dが正ではありません。\rこの土層は…\n",
          "土層 1 のドレーン: 打設間隔dが正ではありません。\rこの土層は…"},
-        {"LogCv-LogP曲線: 未登録の土層があります。\n", "未登録の土層があります。"},
+        // A caption that names what the line is about stays.
+        {"LogCv-LogP曲線: 未登録の土層があります。\n", "LogCv-LogP曲線: 未登録の土層があります。"},
+        // Lines that differ only in their position are one, the positions
+        // under it; a stage is part of the position; a line said twice is
+        // shown once.
+        {"LogCv-LogP曲線: 計算位置 1「A」 (X=10.000): 土層 2: 未登録の土層があります。\n"
+         "LogCv-LogP曲線: 計算位置 2 (X=20.000): 土層 2: 未登録の土層があります。\n"
+         "LogCv-LogP曲線: 計算位置 3 (X=30.000): 土層 2、土層 3: 未登録の土層があります。\n"
+         "error: 計算位置 1 (X=1.000) 第2段階: 沈下量が計算できません。\n"
+         "error: 計算位置 4 (X=4.000) 第2段階: 沈下量が計算できません。\n"
+         "段階載荷: 第2段階の荷重の施工開始日が異なります。\n段階載荷: 第2段階の荷重の施工開始日が異なります。\n",
+         "LogCv-LogP曲線: 土層 2「Ac1」: 未登録の土層があります。\r（計算位置 1「A」 (X=10.000)、計算位置 2 (X=20.000)）\r"
+         "LogCv-LogP曲線: 計算位置 3 (X=30.000): 土層 2「Ac1」、土層 3「As」: 未登録の土層があります。\r"
+         "沈下量が計算できません。\r（計算位置 1 (X=1.000) 第2段階、計算位置 4 (X=4.000) 第2段階）\r"
+         "段階載荷: 第2段階の荷重の施工開始日が異なります。"},
         {"圧密沈下: 計算位置 2「B」 (X=1.000): 土層がありません。\n", "計算位置 2「B」 (X=1.000): 土層がありません。"},
         {"error: 土層 1 と土層 3 の外形線が重なっています。\n", "土層 1 と土層 3「As」 の外形線が重なっています。"},
         {"error: 盛土 1 と切土 2 と盛土 12\n", "盛土 1「一次盛土」 と切土 2 と盛土 12"},
