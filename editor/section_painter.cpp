@@ -259,8 +259,7 @@ public:
                 const QRectF inked = fm.tightBoundingRect(text).translated(base);
                 if (inked.left() < 0 || inked.top() < 0 || inked.right() > w_ || inked.bottom() > h_) continue;
                 const QRectF box = ink.translated(base).adjusted(-1, -1, 1, 1);
-                if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& r) { return r.intersects(box); }))
-                    continue;
+                if (Taken(taken, box)) continue;
                 if (!maskable) maskable = {base, box};
                 if (!Covers(box)) {
                     clear = {base, box};
@@ -279,7 +278,7 @@ public:
                 Apply(false);
             }
             p_.drawText(place->first, text);
-            taken.push_back(place->second);
+            Take(taken, place->second);
             if (layout_) layout_->texts.push_back({place->second, l.text, masked});
         }
         labels_.clear();
@@ -300,15 +299,87 @@ private:
     bool Stroked() const { return !(st_.rasterMode == kRasterXorPen && st_.penColour == kBlack); }
 
     // Whether a box meets a stroke or a patterned area of the picture.
-    bool Covers(const QRectF& box) const {
-        if (!layout_) return false;
+    bool Covers(const QRectF& box) {
+        FileStrokes();
         const TextExtentBox b{box};
-        for (const QLineF& l : layout_->lines)
-            if (b.Meets(l)) return true;
-        const QPolygonF r(box);
-        for (const QPolygonF& a : layout_->areas)
-            if (a.boundingRect().intersects(box) && a.intersects(r)) return true;
+        const int c0 = CellX(box.left()), c1 = CellX(box.right()), r0 = CellY(box.top()), r1 = CellY(box.bottom());
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (const int i : cells_[static_cast<std::size_t>(r * cols_ + c)]) {
+                    if (i >= 0) {
+                        if (b.Meets(layout_->lines[static_cast<std::size_t>(i)])) return true;
+                    } else if (AreaMeets(layout_->areas[static_cast<std::size_t>(-1 - i)], box)) {
+                        return true;
+                    }
+                }
         return false;
+    }
+
+    // The labels written, filed by the cells they cover.
+    bool Taken(const std::vector<QRectF>& taken, const QRectF& box) {
+        FileStrokes();
+        for (int r = CellY(box.top()); r <= CellY(box.bottom()); ++r)
+            for (int c = CellX(box.left()); c <= CellX(box.right()); ++c)
+                for (const int i : takenCells_[static_cast<std::size_t>(r * cols_ + c)])
+                    if (taken[static_cast<std::size_t>(i)].intersects(box)) return true;
+        return false;
+    }
+    void Take(std::vector<QRectF>& taken, const QRectF& box) {
+        FileStrokes();
+        for (int r = CellY(box.top()); r <= CellY(box.bottom()); ++r)
+            for (int c = CellX(box.left()); c <= CellX(box.right()); ++c)
+                takenCells_[static_cast<std::size_t>(r * cols_ + c)].push_back(static_cast<int>(taken.size()));
+        taken.push_back(box);
+    }
+
+    // Whether a polygon and a box share a point inside the box.
+    static bool AreaMeets(const QPolygonF& a, const QRectF& box) {
+        if (!a.boundingRect().intersects(box)) return false;
+        const TextExtentBox b{box};
+        for (qsizetype k = 0; k < a.size(); ++k) {
+            if (box.contains(a[k])) return true;
+            if (b.Meets(QLineF(a[k], a[(k + 1) % a.size()]))) return true;
+        }
+        return a.containsPoint(box.center(), Qt::OddEvenFill);
+    }
+
+    // The strokes and areas filed by square cells over the picture and its
+    // margin, so that a label is tried against the few near it.
+    static constexpr double kCellPx = 32;
+    int CellX(double x) const {
+        return std::clamp(static_cast<int>(std::floor((x - box_.x0) / kCellPx)), 0, cols_ - 1);
+    }
+    int CellY(double y) const {
+        return std::clamp(static_cast<int>(std::floor((y - box_.y0) / kCellPx)), 0, rows_ - 1);
+    }
+    void FileStrokes() {
+        if (filed_) return;
+        filed_ = true;
+        static const PaintLayout kNone;
+        const PaintLayout& layout = layout_ ? *layout_ : kNone;
+        cols_ = static_cast<int>((box_.x1 - box_.x0) / kCellPx) + 1;
+        rows_ = static_cast<int>((box_.y1 - box_.y0) / kCellPx) + 1;
+        cells_.assign(static_cast<std::size_t>(cols_ * rows_), {});
+        takenCells_.assign(static_cast<std::size_t>(cols_ * rows_), {});
+        auto file = [&](const QRectF& r, int index) {
+            for (int y = CellY(r.top()); y <= CellY(r.bottom()); ++y)
+                for (int x = CellX(r.left()); x <= CellX(r.right()); ++x)
+                    cells_[static_cast<std::size_t>(y * cols_ + x)].push_back(index);
+        };
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            const QLineF& l = layout.lines[i];
+            if (l.dx() != 0 && l.dy() != 0 && std::max(std::fabs(l.dx()), std::fabs(l.dy())) > kCellPx) {
+                // A long slanted line: filed along its length, cell by cell.
+                const int n = static_cast<int>(std::max(std::fabs(l.dx()), std::fabs(l.dy())) / kCellPx) + 1;
+                for (int k = 0; k < n; ++k)
+                    file(QRectF(l.pointAt(double(k) / n), l.pointAt(double(k + 1) / n)).normalized(),
+                         static_cast<int>(i));
+            } else {
+                file(QRectF(l.p1(), l.p2()).normalized(), static_cast<int>(i));
+            }
+        }
+        for (std::size_t i = 0; i < layout.areas.size(); ++i)
+            file(layout.areas[i].boundingRect(), -1 - static_cast<int>(i));
     }
 
     void Apply(bool fill) {
@@ -344,6 +415,10 @@ private:
     int w_, h_;
     PaintLayout* layout_;
     std::vector<Label> labels_;
+    bool filed_ = false;
+    int cols_ = 0, rows_ = 0;
+    std::vector<std::vector<int>> cells_;  // line index, or -1 - area index
+    std::vector<std::vector<int>> takenCells_;
     bool fontSet_ = false;
     double fontSize_ = 0;
     bool fontBold_ = false;
