@@ -67,43 +67,36 @@ std::vector<std::string> Faults(const std::string& where, const std::vector<Box>
     return out;
 }
 
-// A drawing as the viewer reads it: a text's box by its cells (a character
-// of one code page 932 byte half a cell wide), turned with the text.
-std::vector<std::string> DrawingFaults(const fs::path& file) {
-    const viewer::DrawingFile d = viewer::ReadDrawingFile(file);
-    std::vector<Box> texts;
-    std::vector<Seg> lines;
-    for (const viewer::DrawingRecord& r : d.records) {
-        const auto& v = r.v;
-        if (r.kind == 'L') lines.push_back({double(v[0]), double(v[1]), double(v[2]), double(v[3])});
-        if (r.kind != 'K') continue;
-        const double len = viewer::Columns(r.text) * v[2] / 2.0;
-        if (v[4] == 90) texts.push_back({double(v[0] - v[3]), v[1] - len, double(v[0]), double(v[1]), r.text});
-        else texts.push_back({double(v[0]), double(v[1] - v[3]), v[0] + len, double(v[1]), r.text});
+// The section drawings of a folder (run the engine on `input` first, if
+// given) as the viewer reads them: a text's box by its cells (a character of
+// one code page 932 byte half a cell wide), turned with the text.
+std::vector<std::string> SectionDrawingFaults(const fs::path& folder, int& drawings, const std::string& input = "") {
+    if (!input.empty()) {
+        fs::create_directories(folder);
+        WriteBytes(folder / "CAL_TNK.DAT", input);
+        fs::copy_file(fs::path(KOVA_BIN_DIR) / "BKHough1.CSV", folder / "BKHough1.CSV");
+        const std::string engine = (fs::path(KOVA_BIN_DIR) / "SETLCORE").string();
+        EXPECT_EQ(std::system(("cd '" + folder.string() + "' && '" + engine + "' >/dev/null 2>&1").c_str()), 0);
     }
-    return Faults(file.filename().string(), texts, lines);
-}
-
-// The section drawings of a folder.
-std::vector<std::string> SectionDrawingFaults(const fs::path& folder, int& drawings) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
         if (name != "KT_ZUMEN.PZK" && name.rfind("TNK_", 0) != 0) continue;
         ++drawings;
-        for (std::string& f : DrawingFaults(e.path())) out.push_back(folder.filename().string() + "/" + f);
+        std::vector<Box> texts;
+        std::vector<Seg> lines;
+        for (const viewer::DrawingRecord& r : viewer::ReadDrawingFile(e.path()).records) {
+            const auto& v = r.v;
+            const double len = viewer::Columns(r.text) * v[2] / 2.0;
+            if (r.kind == 'L') lines.push_back({double(v[0]), double(v[1]), double(v[2]), double(v[3])});
+            if (r.kind == 'K' && v[4] == 90)
+                texts.push_back({double(v[0] - v[3]), v[1] - len, double(v[0]), double(v[1]), r.text});
+            if (r.kind == 'K' && v[4] != 90)
+                texts.push_back({double(v[0]), double(v[1] - v[3]), v[0] + len, double(v[1]), r.text});
+        }
+        for (std::string& f : Faults(folder.filename().string() + "/" + name, texts, lines)) out.push_back(f);
     }
     return out;
-}
-
-// The engine run on a calculation input in a folder of its own.
-void RunEngine(const fs::path& folder, const std::string& input) {
-    fs::create_directories(folder);
-    WriteBytes(folder / "CAL_TNK.DAT", input);
-    fs::copy_file(fs::path(KOVA_BIN_DIR) / "BKHough1.CSV", folder / "BKHough1.CSV");
-    const std::string cmd =
-        "cd '" + folder.string() + "' && '" + (fs::path(KOVA_BIN_DIR) / "SETLCORE").string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << folder;
 }
 
 using FiguresClear = EditorFixture;
@@ -164,17 +157,15 @@ TEST_F(FiguresClear, NoLineOrNeighbourChangesAFigure) {
     // and the same with its first strip load made an unloading of 100 kN/m2.
     int drawings = 0;
     for (std::string& f : SectionDrawingFaults(app, drawings)) faults.push_back(f);
-    const std::string full = ReadBytes(fs::path(KOVA_TEST_DATA) / "engine_bench" / "full.DAT");
-    RunEngine(dir.path() / "full", full);
-    for (std::string& f : SectionDrawingFaults(dir.path() / "full", drawings)) faults.push_back(f);
+    std::string full = ReadBytes(fs::path(KOVA_TEST_DATA) / "engine_bench" / "full.DAT");
     std::string unloading = full;
     const std::string strips = Utf8ToCp932("\"帯状荷重数\"\r\n1,");
-    const auto at = unloading.find(strips);
-    ASSERT_NE(at, std::string::npos);
-    const auto end = unloading.find(',', at + strips.size());
-    unloading.replace(at + strips.size(), end - at - strips.size(), "-100");
-    RunEngine(dir.path() / "unloading", unloading);
-    for (std::string& f : SectionDrawingFaults(dir.path() / "unloading", drawings)) faults.push_back(f);
+    const auto found = unloading.find(strips);
+    ASSERT_NE(found, std::string::npos);
+    const auto at = found + strips.size();
+    unloading.replace(at, unloading.find(',', at) - at, "-100");
+    for (auto [name, input] : {std::pair{"full", full}, std::pair{"unloading", unloading}})
+        for (std::string& f : SectionDrawingFaults(dir.path() / name, drawings, input)) faults.push_back(f);
     int signs = 0;
     for (const auto& r : viewer::ReadDrawingFile(dir.path() / "unloading" / "KT_ZUMEN.PZK").records)
         signs += r.kind == 'K' && r.text == "-100.000kN/m2";
