@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editing/results.hpp"
+#include "editing/stale_results.hpp"
 #include "model/calcinput.hpp"
 #include "model/projectfile.hpp"
 #include "textio/textfile.hpp"
@@ -159,6 +160,18 @@ std::string MissingForCalculation(const Model& m) {
     return text + "してください。";
 }
 
+namespace {
+
+// Whether the engine wrote one of its refusals (caption "error") on its
+// standard error, which is why it ended.
+bool ToldAnError(const std::string& errorOutput) {
+    for (const std::string& l : SplitLines(errorOutput))
+        if (l.rfind("error: ", 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void RunCommands::Calculate() {
     host_.SelectToolOption(kNoToolOption);
     host_.ResetTool(ToolReset::kCanvasTaken);
@@ -193,13 +206,26 @@ void RunCommands::Calculate() {
     const bool stopped = st.state == ProcessState::Stopped;
     const std::string said = stopped ? std::string() : NameEngineBlocks(EngineMessageText(st.errorOutput), s_.m());
     if (!said.empty()) sv_.msg.Notify(said, MsgIcon::Exclamation);
-    if (st.Succeeded() && ReadResults(s_.ps.AppPath, s_.m())) {
+    std::string why;
+    if (st.Succeeded() && ReadResults(s_.ps.AppPath, s_.m(), &why)) {
         s_.resultsReady = true;
     } else {
+        // Whatever the engine said before it ended (a warning, half its
+        // files), the run failed: nothing of it is drawn or printed, and the
+        // user hears so last.
+        s_.resultsReady = false;
         ClearResults(s_.m());
-        // A failed start, a crash, an engine that said nothing or results
-        // that are not whole: the user learns that there are none.
-        if (said.empty() || st.Succeeded()) sv_.msg.Notify(kCalcErrorText, MsgIcon::Exclamation);
+        const std::vector<std::filesystem::path> stayed = DeleteFailedRunOutput(s_.ps.AppPath);
+        if (st.state == ProcessState::Crashed) why = "計算プログラムが異常終了しました。";
+        // An engine that ended by its own refusal has told why; warnings
+        // alone, a crash or silence are followed by the failure.
+        const bool refusedItself = st.Exited() && st.exitCode != 0 && ToldAnError(st.errorOutput);
+        if (!refusedItself || !stayed.empty()) {
+            std::string text = refusedItself ? std::string() : std::string(kCalcErrorText);
+            if (!why.empty() && !refusedItself) text += "\r" + why;
+            if (!stayed.empty()) text += (text.empty() ? "" : "\r") + DeleteFailedText(stayed.front());
+            sv_.msg.Notify(text, MsgIcon::Exclamation);
+        }
     }
     host_.Refresh();
 }

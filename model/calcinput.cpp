@@ -228,8 +228,8 @@ bool WriteCalcInput(const Model& m, const std::filesystem::path& appPath, Messag
     if (!FormatCalcInput(m, text, ui)) return false;
     try {
         WriteCp932FileAtomic(appPath / kCalcInputFile, text);
-    } catch (const TextError&) {
-        ui.Notify(kWriteMsg, MsgIcon::Exclamation);
+    } catch (const TextError& e) {
+        ui.Notify(kWriteMsg + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;
