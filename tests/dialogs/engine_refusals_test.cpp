@@ -32,6 +32,7 @@
 #include "engine/reader.hpp"
 #include "model/calcinput.hpp"
 #include "model/projectfile.hpp"
+#include "rules/curve_rule.hpp"
 #include "rules/limits.hpp"
 #include "rules/settle_methods.hpp"
 #include "tests/dialogs/dialog_test_util.hpp"
@@ -334,6 +335,23 @@ std::string Kind(const std::string& text) {
     return out;
 }
 
+// A curve fault after the head that names the layer and the curve: what
+// the engine and the dialogs must word alike; empty for any other text.
+std::pair<std::string, std::string> CurveFaultTail(const std::string& text) {
+    std::size_t at = std::string::npos;
+    const char* curve = nullptr;
+    for (const SoilCurveRow& row : kSoilCurves)
+        if (std::size_t k = text.rfind(row.name); k != std::string::npos && (at == std::string::npos || k > at)) {
+            at = k;
+            curve = row.name;
+        }
+    if (!curve) return {};
+    std::size_t from = std::string::npos;
+    for (const char* start : {"の第", "に点が", "の点が"}) from = std::min(from, text.find(start, at));
+    if (from == std::string::npos) return {};
+    return {curve, text.substr(from, text.find('\r', from) - from)};
+}
+
 TEST(EngineRefusals, EachMeetsADialogCheckFirst) {
     auto example = std::make_unique<Model>();
     {
@@ -351,6 +369,7 @@ TEST(EngineRefusals, EachMeetsADialogCheckFirst) {
     auto model = std::make_unique<Model>();
     // Each kind of refusal at each place, and the dialog check that met it first.
     std::map<std::string, std::string> walked;
+    std::set<std::string> curvesCompared;
     for (const Context& c : Contexts()) {
         *model = *example;
         c.apply(*model);
@@ -377,12 +396,19 @@ TEST(EngineRefusals, EachMeetsADialogCheckFirst) {
                 const bool atCell = !a.atCell.empty();
                 EXPECT_TRUE(atCell || (!a.atOk.empty() && !a.closed)) << "the dialog stores what the engine refuses";
                 if (!atCell && a.atOk.empty()) continue;
+                // A curve fault the dialog tells is worded as the engine words it.
+                const auto told = CurveFaultTail((atCell ? a.atCell : a.atOk).front());
+                if (const auto refusedTail = CurveFaultTail(engineText); !told.first.empty() && !refusedTail.first.empty()) {
+                    EXPECT_EQ(told, refusedTail);
+                    curvesCompared.insert(told.first);
+                }
                 walked.emplace(Kind(engineText) + "\n    " + p.where + (atCell ? " (left): " : " (OK): "),
                                (atCell ? a.atCell : a.atOk).front() + "  [" + c.name + "]");
             }
         }
     }
     EXPECT_FALSE(walked.empty());
+    EXPECT_EQ(curvesCompared.size(), std::size(kSoilCurves)) << "a curve whose faults no dialog tells";
     std::cout << drives << " refused values typed\n";
     for (const auto& [refusal, check] : walked) std::cout << refusal << check << "\n";
 }
