@@ -30,7 +30,6 @@ bool AskToStoreAnyway(MessageSink& ui, const std::string& fault) {
 }
 
 bool Dialog8Form::ConfirmUsableCurves(const Model& m, MessageSink& ui) const {
-    constexpr const char* kNoRun = "\rこのままでは沈下計算ができません。";
     const char* curve = SoilCurveOf(SoilCurve::Sand).name;
     // A layer of a sand-curve method reads the curve its N value picks; all
     // share the rows.
@@ -40,7 +39,7 @@ bool Dialog8Form::ConfirmUsableCurves(const Model& m, MessageSink& ui) const {
             EffectiveMethod(m.SoilParam[at].SettleMethod, m.SoilParam[at].SoilType == 0, m.Cond.UseSandImmediate));
         if (method.curve != MethodCurve::Sand) continue;
         if (std::string f = CurveCountFault(RowCount(), method.points, method.checked); !f.empty())
-            return AskToStoreAnyway(ui, "土層「" + m.SoilLayer[at].Name + "」が読む" + curve + f + kNoRun);
+            return AskToStoreAnyway(ui, "土層「" + m.SoilLayer[at].Name + "」が読む" + curve + f + kNoCalculation);
     }
     // Each class's curve: the shared pressures and its void ratios.
     std::vector<double> pressure, ratio;
@@ -50,7 +49,7 @@ bool Dialog8Form::ConfirmUsableCurves(const Model& m, MessageSink& ui) const {
         for (const SandRow& r : rows_) ratio.push_back(r[d]);
         const std::string head = std::string(curve) + "「" + kSandClasses[d - 1] + "」";
         if (std::string f = CurveFault(head, "", {SoilCurve::Sand, 0}, RowCount(), pressure, ratio); !f.empty())
-            return AskToStoreAnyway(ui, f + kNoRun);
+            return AskToStoreAnyway(ui, f + kNoCalculation);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/report_common.hpp"
 #include "print/print_common.hpp"
 #include "textio/cp932.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::engine {
 namespace {
@@ -16,7 +17,7 @@ void guarded(MessageSink& messages, Fn&& write) {
     try {
         write();
     } catch (const print::PrintFileError& e) {
-        messages.Show(Message{"帳票ﾌｧｲﾙ(" + e.FileName() + ")に書き込み出来ません。", "error",
+        messages.Show(Message{texts::CannotWrite("帳票ﾌｧｲﾙ", e.FileName()), "error",
                               MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const TextError& e) {

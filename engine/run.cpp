@@ -26,6 +26,7 @@
 #include "engine/stress.hpp"
 #include "textio/cformat.hpp"
 #include "textio/textfile.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::engine {
 namespace {
@@ -136,7 +137,7 @@ void WriteResultFile(const EngineState& st, const char* name, const std::string&
     try {
         WriteCp932FileAtomic(st.folder / name, text);
     } catch (const TextError&) {
-        messages.Show(Message{CFormat("結果ﾌｧｲﾙ(%s)に書き込み出来ません。", name), "error", MsgIcon::None,
+        messages.Show(Message{texts::CannotWrite("結果ﾌｧｲﾙ", name), "error", MsgIcon::None,
                               MsgButtons::Ok, 0});
         throw RunAborted("cannot write results");
     }

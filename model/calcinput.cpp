@@ -10,12 +10,13 @@
 #include "textio/calc_file.hpp"
 #include "textio/cp932.hpp"
 #include "textio/textfile.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
 namespace {
 
-constexpr const char* kWriteMsg = "条件ﾌｧｲﾙ(CAL_TNK.DAT)に書き込み出来ません。";
+const std::string kWriteMsg = texts::CannotWrite("条件ﾌｧｲﾙ", kCalcInputFile);
 
 // A failure with its message box.
 struct Failure {

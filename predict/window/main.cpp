@@ -16,6 +16,7 @@
 #include "shell/app_identity.hpp"
 #include "shell/splash.hpp"
 #include "shell/version_file.hpp"
+#include "platform/texts.hpp"
 
 int main(int argc, char** argv) {
     using namespace kova;
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     // One copy per user; when nobody can tell, the program runs.
     InstanceLock lock(InstanceLock::DefaultFile(shell.program));
     if (lock.Acquire() == LockResult::HeldElsewhere) {
-        messages.Show(Message{"このアプリケーションは既に起動しています。", "ロードエラー", MsgIcon::Critical,
+        messages.Show(Message{texts::kAlreadyRunning, "ロードエラー", MsgIcon::Critical,
                               MsgButtons::Ok, 0});
         return 0;
     }
