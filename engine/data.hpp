@@ -185,6 +185,8 @@ struct SoilColumn {
     std::array<double, kColumnSlots> bottom{};
     std::array<double, kColumnSlots> depth{};   // ground minus mid elevation
     std::array<double, kColumnSlots> p0{};      // overburden at mid-depth
+    std::array<double, kColumnSlots> p_top{};   // overburden at the layer's top and bottom
+    std::array<double, kColumnSlots> p_bottom{};
     std::array<double, kColumnSlots> dp{};      // stress increase of the loads
     std::array<double, kColumnSlots> cv{};      // m2/day
     std::array<double, kColumnSlots> cv_pressure{};

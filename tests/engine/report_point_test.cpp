@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/column.hpp"
 #include "engine/report.hpp"
 #include "textio/cformat.hpp"
 #include "tests/engine/report_fixture.hpp"
@@ -24,7 +25,7 @@ struct PointCase : State {
         SoilColumn& c = st->work.column;
         c.count = 1;
         c.bottom[0] = -4;
-        c.p0[0] = 32;
+        overburden_at_layers(st->input, c);  // as a run does before its reports
         PositionHistory& h = st->history;
         h.layer_count = 1;
         h.p0[0] = 32;
