@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/blocks.hpp"
 #include "model/boundary.hpp"
 #include "model/trace.hpp"
 #include "textio/calc_file.hpp"
 #include "textio/cp932.hpp"
+#include "textio/numfmt.hpp"
 #include "textio/textfile.hpp"
 #include "platform/texts.hpp"
 
@@ -54,7 +56,8 @@ calfile::Stage StageOf(const Model& m, i16 stage) {
 // outside the outline, a boundary point has moved (a wrong sign or digit),
 // and the outline is no longer the region that was meant. An outline of
 // fewer than three points encloses nothing and is left to the engine.
-void CheckInteriorPoint(const SoilBlock& b, int i, const char* kind) {
+void CheckInteriorPoint(const Model& m, BlockRef ref) {
+    const SoilBlock& b = BlockAt(m, ref);
     std::array<double, kMaxVertices + 2> x{}, y{};
     int n = 0;
     for (int k = 0; k < b.nPt; ++k) {
@@ -68,22 +71,26 @@ void CheckInteriorPoint(const SoilBlock& b, int i, const char* kind) {
     x[n] = x[0];
     y[n] = y[0];
     if (PointInRegion(b.CX, b.CY, x.data(), y.data(), n) == 1) return;
-    std::string text = kind + std::to_string(i + 1);
-    if (!b.Name.empty()) text += "「" + b.Name + "」";
-    text += " の中心点が外形線の内側にありません（境界点が動いています）。"
-            "構成点の位置を確認するか、ブロックを再認識してください。";
-    throw Failure{text, MsgIcon::None};
+    throw Failure{BlockTitle(m, ref) +
+                      " の中心点が外形線の内側にありません（境界点が動いています）。"
+                      "構成点の位置を確認するか、ブロックを再認識してください。",
+                  MsgIcon::None};
 }
 
-// The vertices of a block as point numbers, and its label point.
-void TakeOutline(calfile::Outline& o, const Model& m, const SoilBlock& b, int i, const char* missingMsg) {
+// The vertices of a block as point numbers, and its label point. A vertex
+// without its boundary point is refused naming the block and the vertex.
+void TakeOutline(calfile::Outline& o, const Model& m, BlockRef ref, const char* missingMsg) {
+    const SoilBlock& b = BlockAt(m, ref);
     CheckCount(b.nPt, kMaxVertices);
-    o.number = i + 1;
+    o.number = ref.index + 1;
     o.count = b.nPt;
     for (int k = 0; k < b.nPt; ++k) {
         // Traced vertices carry exactly the coordinates of their points.
         i16 pt = FindBndPt(m, b.PX[k], b.PY[k], 0);
-        if (pt < 0) throw Failure{missingMsg, MsgIcon::None};
+        if (pt < 0)
+            throw Failure{std::string(missingMsg) + "\r" + BlockTitle(m, ref) + " の構成点 " + std::to_string(k + 1) +
+                              " (X=" + FormatFixed(b.PX[k], 3) + ", Y=" + FormatFixed(b.PY[k], 3) + ")",
+                          MsgIcon::None};
         o.vertices[k] = {k + 1, pt + 1};
     }
     o.cx = b.CX;
@@ -135,8 +142,9 @@ void Take(const Model& m, calfile::File& f) {
         const SoilBlock& b = m.SoilLayer[i];
         const SoilParamRec& p = m.SoilParam[i];
         calfile::Layer& l = f.layers[i];
-        TakeOutline(l.outline, m, b, i, "土層ブロックを構成する境界点がありません");
-        CheckInteriorPoint(b, i, "土層 ");
+        const BlockRef ref{kKindSoilLayer, static_cast<i16>(i)};
+        TakeOutline(l.outline, m, ref, "土層ブロックを構成する境界点がありません");
+        CheckInteriorPoint(m, ref);
         l.soilType = p.SoilType;
         l.unitWeight = b.UnitWeight;
         l.nValue = p.NValue;
@@ -153,8 +161,9 @@ void Take(const Model& m, calfile::File& f) {
     f.embankmentCount = m.EmbankmentCount;
     for (int i = 0; i < m.EmbankmentCount; ++i) {
         const SoilBlock& b = m.Embankment[i];
-        TakeOutline(f.embankments[i].outline, m, b, i, "盛土ブロックを構成する境界点がありません");
-        CheckInteriorPoint(b, i, "盛土 ");
+        const BlockRef ref{kKindEmbankment, static_cast<i16>(i)};
+        TakeOutline(f.embankments[i].outline, m, ref, "盛土ブロックを構成する境界点がありません");
+        CheckInteriorPoint(m, ref);
         f.embankments[i].unitWeight = b.UnitWeight;
         f.embankments[i].stage = StageOf(m, b.Stage);
     }
@@ -163,9 +172,10 @@ void Take(const Model& m, calfile::File& f) {
     f.cutCount = m.CutCount;
     for (int i = 0; i < m.CutCount; ++i) {
         const SoilBlock& b = m.CutBlock[i];
-        TakeOutline(f.cuts[i].outline, m, b, i, "切土ブロックを構成する境界点がありません");
+        const BlockRef ref{kKindCut, static_cast<i16>(i)};
+        TakeOutline(f.cuts[i].outline, m, ref, "切土ブロックを構成する境界点がありません");
         // Without the cut switch the engine takes no cut.
-        if (c.UseCutPreload != 0) CheckInteriorPoint(b, i, "切土 ");
+        if (c.UseCutPreload != 0) CheckInteriorPoint(m, ref);
         f.cuts[i].unitWeight = b.UnitWeight;
     }
 
@@ -213,8 +223,8 @@ bool WriteCalcInput(const Model& m, const std::filesystem::path& appPath, Messag
     if (!FormatCalcInput(m, text, ui)) return false;
     try {
         WriteCp932FileAtomic(appPath / kCalcInputFile, text);
-    } catch (const TextError&) {
-        ui.Notify(kWriteMsg, MsgIcon::Exclamation);
+    } catch (const TextError& e) {
+        ui.Notify(kWriteMsg + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -80,8 +80,8 @@ bool WriteSandCurveFile(const std::filesystem::path& appPath, const SandCurves& 
             out.Line(line);
         }
         WriteCp932FileAtomic(appPath / kSandCurveFile, out.Utf8());
-    } catch (const TextError&) {
-        ui.Notify(texts::CannotWrite("条件ﾌｧｲﾙ", "BKHough1.CSV"), MsgIcon::Exclamation);
+    } catch (const TextError& e) {
+        ui.Notify(texts::CannotWrite("条件ﾌｧｲﾙ", "BKHough1.CSV") + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -11,8 +11,6 @@ inline constexpr const char* kUnsavedData = "現在開いているデータが�
 inline constexpr const char* kUnsavedConditions = "検討条件が更新されています。保存しますか？";
 // Printing before any calculation left its reports.
 inline constexpr const char* kNothingToPrint = "未計算の為、印刷する帳票はありません。";
-// A second copy of a program started.
-inline constexpr const char* kAlreadyRunning = "このアプリケーションは既に起動しています。";
 // The menu item of the About box.
 inline constexpr const char* kVersionMenu = "ﾊﾞｰｼﾞｮﾝ情報(&A)";
 // The time axis of the settlement graphs.

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <memory>
 
 #include "platform/qt/qt_text.hpp"
+#include "textio/line_break.hpp"
 
 namespace kova {
 
@@ -85,6 +88,23 @@ private:
     }
 };
 
+// The box's lines broken where Japanese text breaks, each narrow enough
+// that the box does not wrap it again: the box would break a line wider
+// than its limit between any two characters, in the middle of a word.
+QString BrokenText(const QMessageBox& box, const std::string& text) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    // The width past which the box wraps its text (half the screen, at
+    // most 500 pixels), less its icon and margins.
+    const int wraps = std::min(screen ? screen->availableGeometry().width() / 2 : 500, 500);
+    const double limit = std::max(160, wraps - box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) - 60);
+    const QFontMetricsF metrics(box.font());
+    const CharWidth width = [&](std::string_view ch) { return metrics.horizontalAdvance(Q(ch)); };
+    QStringList lines;
+    for (const QString& line : DisplayText(text).split(QLatin1Char('\n')))
+        for (const std::string& part : BreakLine(line.toStdString(), limit, width)) lines << Q(part);
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 int TitleWidth(const QString& title, const QFont& font) {
@@ -124,7 +144,9 @@ QMessageBox* QtMessages::Build(const Message& m, QWidget* parent) const {
     auto* box = new TitledBox(parent);
     box->setWindowTitle(Q(m.caption.empty() ? title_ : m.caption));
     box->setTextFormat(Qt::PlainText);  // a "<" in a file name is no markup
-    box->setText(DisplayText(m.text));
+    box->setText(BrokenText(*box, m.text));
+    // The message as given, before its lines were broken for the box.
+    box->setProperty(kMessageProperty, DisplayText(m.text));
     box->setIcon(IconOf(m.icon));
     const auto& answers = ButtonsOf(m.buttons);
     QAbstractButton* escape = nullptr;

@@ -20,6 +20,10 @@ QWidget* MessageParent(QWidget* owner);
 // The least width of a box whose title bar shows `title` whole.
 int TitleWidth(const QString& title, const QFont& font);
 
+// The property of a box holding its message as given (line breaks as
+// "\n"): the box's own text has its long lines broken between words.
+inline constexpr const char* kMessageProperty = "kovaMessage";
+
 // Every box of a program passes through here: its parent follows
 // MessageParent, its width TitleWidth.
 class QtMessages : public MessageSink {
