@@ -9,21 +9,23 @@ namespace kova {
 
 namespace {
 
-TableColumn<BoundaryPoint> Coordinate(const char* header, Item item, double (*get)(const BoundaryPoint&),
+TableColumn<BoundaryPoint> Coordinate(const char* key, const char* header, Item item, double (*get)(const BoundaryPoint&),
                                       void (*set)(BoundaryPoint&, double)) {
-    return {.header = header, .width = 1200, .kind = ColumnKind::Number, .format = "0.000", .typed = "", .item = item,
+    return {.key = key, .header = header, .width = 1200, .kind = ColumnKind::Number, .format = "0.000", .typed = "", .item = item,
             .get = get, .set = set};
 }
 
 const ColumnTable<BoundaryPoint>& Columns() {
     static const ColumnTable<BoundaryPoint> table(
-        {Coordinate("X", Item::X, [](const BoundaryPoint& p) { return p.X; }, [](BoundaryPoint& p, double v) { p.X = v; }),
-         Coordinate("Y", Item::Y, [](const BoundaryPoint& p) { return p.Y; }, [](BoundaryPoint& p, double v) { p.Y = v; })},
+        {Coordinate("x", "X", Item::X, [](const BoundaryPoint& p) { return p.X; }, [](BoundaryPoint& p, double v) { p.X = v; }),
+         Coordinate("y", "Y", Item::Y, [](const BoundaryPoint& p) { return p.Y; }, [](BoundaryPoint& p, double v) { p.Y = v; })},
         "0");
     return table;
 }
 
 }  // namespace
+
+int Dialog0::Column(std::string_view key) { return Columns().Col(key); }
 
 Dialog0::Dialog0(EditorHost& host, QWidget* owner) : LiveTableDialog(host, owner, QStringLiteral("境界点の入力")) {
     SetClientTwips(5490, 5370);

@@ -9,6 +9,8 @@ class Dialog0 : public LiveTableDialog {
     Q_OBJECT
 public:
     Dialog0(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("x", "y").
+    static int Column(std::string_view key);
 
     grid::QEX_FLG* Qflg_NB = nullptr;
 

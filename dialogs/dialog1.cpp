@@ -4,7 +4,7 @@
 
 namespace kova {
 
-const ColumnTable<SoilBlock>& Dialog1::Columns() const {
+const ColumnTable<SoilBlock>& Dialog1::Columns() {
     static const ColumnTable<SoilBlock> table({
         BlockNameColumn("盛土名称"),
         BlockWeightColumn(),
@@ -12,6 +12,8 @@ const ColumnTable<SoilBlock>& Dialog1::Columns() const {
     });
     return table;
 }
+
+int Dialog1::Column(std::string_view key) { return Columns().Col(key); }
 
 Dialog1::Dialog1(EditorHost& host, QWidget* owner) : LiveTableDialog(host, owner, QStringLiteral("盛土情報の入力")) {
     SetClientTwips(7740, 3480);

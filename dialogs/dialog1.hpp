@@ -10,6 +10,8 @@ class Dialog1 : public LiveTableDialog {
     Q_OBJECT
 public:
     Dialog1(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("name", "unit_weight", "stage").
+    static int Column(std::string_view key);
 
     grid::QEX_FLG* Qflg_MB = nullptr;
 
@@ -19,7 +21,7 @@ protected:
     void CellEdited() override;
 
 private:
-    const ColumnTable<SoilBlock>& Columns() const;
+    static const ColumnTable<SoilBlock>& Columns();
 };
 
 }  // namespace kova

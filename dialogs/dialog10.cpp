@@ -19,6 +19,8 @@ const ColumnTable<SoilBlock>& Columns() {
 
 }  // namespace
 
+int Dialog10::Column(std::string_view key) { return Columns().Col(key); }
+
 Dialog10::Dialog10(EditorHost& host, QWidget* owner)
     : CommitTableDialog(host, owner, QStringLiteral("切り土情報の入力")) {
     SetClientTwips(6030, 3195);

@@ -9,6 +9,8 @@ class Dialog10 : public CommitTableDialog {
     Q_OBJECT
 public:
     Dialog10(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("name", "unit_weight").
+    static int Column(std::string_view key);
 
     grid::QEX_FLG* Qflg_KB = nullptr;
 

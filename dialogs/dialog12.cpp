@@ -15,8 +15,9 @@ using LoadTable = std::array<LoadRec, kMaxLoads + 1>;
 using Column = TableColumn<LoadRec>;
 
 Column Stage() { return StageColumn<LoadRec, &LoadRec::Stage>(); }
-Column Number(const char* header, Item item, double (*get)(const LoadRec&), void (*set)(LoadRec&, double)) {
-    return {.header = header, .width = 1200, .kind = ColumnKind::Number, .format = "##0.000", .typed = "",
+Column Number(const char* key, const char* header, Item item, double (*get)(const LoadRec&),
+              void (*set)(LoadRec&, double)) {
+    return {.key = key, .header = header, .width = 1200, .kind = ColumnKind::Number, .format = "##0.000", .typed = "",
             .item = item, .get = get, .set = set};
 }
 double GetLoad(const LoadRec& l) { return l.Load; }
@@ -25,9 +26,9 @@ void SetLoad(LoadRec& l, double v) { l.Load = v; }
 // A point or line load stands at (X1, Y1); X2 and Y2 keep the same point.
 ColumnTable<LoadRec> AtPoint(const char* loadHeader, Item loadItem) {
     return ColumnTable<LoadRec>({
-        Number("X", Item::X, [](const LoadRec& l) { return l.X1; }, [](LoadRec& l, double v) { l.X1 = l.X2 = v; }),
-        Number("Y", Item::Y, [](const LoadRec& l) { return l.Y1; }, [](LoadRec& l, double v) { l.Y1 = l.Y2 = v; }),
-        Number(loadHeader, loadItem, GetLoad, SetLoad),
+        Number("x", "X", Item::X, [](const LoadRec& l) { return l.X1; }, [](LoadRec& l, double v) { l.X1 = l.X2 = v; }),
+        Number("y", "Y", Item::Y, [](const LoadRec& l) { return l.Y1; }, [](LoadRec& l, double v) { l.Y1 = l.Y2 = v; }),
+        Number("load", loadHeader, loadItem, GetLoad, SetLoad),
         Stage(),
     });
 }
@@ -42,11 +43,11 @@ const ColumnTable<LoadRec>& LineColumns() {
 }
 const ColumnTable<LoadRec>& StripColumns() {
     static const ColumnTable<LoadRec> t({
-        Number("左-X", Item::X, [](const LoadRec& l) { return l.X1; }, [](LoadRec& l, double v) { l.X1 = v; }),
-        Number("左-Y", Item::Y, [](const LoadRec& l) { return l.Y1; }, [](LoadRec& l, double v) { l.Y1 = v; }),
-        Number("右-X", Item::X, [](const LoadRec& l) { return l.X2; }, [](LoadRec& l, double v) { l.X2 = v; }),
-        Number("右-Y", Item::Y, [](const LoadRec& l) { return l.Y2; }, [](LoadRec& l, double v) { l.Y2 = v; }),
-        Number(" 荷重値  (kN/m2)", Item::StripLoad, GetLoad, SetLoad),
+        Number("x1", "左-X", Item::X, [](const LoadRec& l) { return l.X1; }, [](LoadRec& l, double v) { l.X1 = v; }),
+        Number("y1", "左-Y", Item::Y, [](const LoadRec& l) { return l.Y1; }, [](LoadRec& l, double v) { l.Y1 = v; }),
+        Number("x2", "右-X", Item::X, [](const LoadRec& l) { return l.X2; }, [](LoadRec& l, double v) { l.X2 = v; }),
+        Number("y2", "右-Y", Item::Y, [](const LoadRec& l) { return l.Y2; }, [](LoadRec& l, double v) { l.Y2 = v; }),
+        Number("load", " 荷重値  (kN/m2)", Item::StripLoad, GetLoad, SetLoad),
         Stage(),
     });
     return t;
@@ -71,6 +72,10 @@ bool ReadLoads(grid::QEX_FLG& q, const ColumnTable<LoadRec>& columns, MessageSin
 }
 
 }  // namespace
+
+int Dialog12::PointColumn(std::string_view key) { return PointColumns().Col(key); }
+int Dialog12::LineColumn(std::string_view key) { return LineColumns().Col(key); }
+int Dialog12::StripColumn(std::string_view key) { return StripColumns().Col(key); }
 
 Dialog12::Dialog12(EditorHost& host, QWidget* owner)
     : CommitTableDialog(host, owner, QStringLiteral("上載荷重の入力")) {

@@ -9,6 +9,11 @@ class Dialog12 : public CommitTableDialog {
     Q_OBJECT
 public:
     Dialog12(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` in the point, line and strip
+    // load tables ("x", "y" or "x1" ... "y2", "load", "stage").
+    static int PointColumn(std::string_view key);
+    static int LineColumn(std::string_view key);
+    static int StripColumn(std::string_view key);
 
     grid::QEX_FLG* Qflg_SK = nullptr;  // point loads
     grid::QEX_FLG* Qflg_LK = nullptr;  // line loads

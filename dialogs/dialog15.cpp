@@ -10,22 +10,24 @@ namespace kova {
 
 namespace {
 
-TableColumn<SheetPileRec> Level(const char* header, double (*get)(const SheetPileRec&),
+TableColumn<SheetPileRec> Level(const char* key, const char* header, double (*get)(const SheetPileRec&),
                                 void (*set)(SheetPileRec&, double), Item item = Item::Y) {
-    return {.header = header, .width = 1200, .kind = ColumnKind::Number, .format = "#0.000", .item = item,
+    return {.key = key, .header = header, .width = 1200, .kind = ColumnKind::Number, .format = "#0.000", .item = item,
             .get = get, .set = set};
 }
 
 const ColumnTable<SheetPileRec>& Columns() {
     static const ColumnTable<SheetPileRec> table({
-        Level("X 座標", [](const SheetPileRec& w) { return w.X; }, [](SheetPileRec& w, double v) { w.X = v; }, Item::X),
-        Level("天端標高", [](const SheetPileRec& w) { return w.Top; }, [](SheetPileRec& w, double v) { w.Top = v; }),
-        Level("下端標高", [](const SheetPileRec& w) { return w.Bottom; }, [](SheetPileRec& w, double v) { w.Bottom = v; }),
+        Level("x", "X 座標", [](const SheetPileRec& w) { return w.X; }, [](SheetPileRec& w, double v) { w.X = v; }, Item::X),
+        Level("top", "天端標高", [](const SheetPileRec& w) { return w.Top; }, [](SheetPileRec& w, double v) { w.Top = v; }),
+        Level("bottom", "下端標高", [](const SheetPileRec& w) { return w.Bottom; }, [](SheetPileRec& w, double v) { w.Bottom = v; }),
     });
     return table;
 }
 
 }  // namespace
+
+int Dialog15::Column(std::string_view key) { return Columns().Col(key); }
 
 Dialog15::Dialog15(EditorHost& host, QWidget* owner)
     : LiveTableDialog(host, owner, QStringLiteral("矢板（仕切り線）")) {

@@ -10,6 +10,8 @@ class Dialog15 : public LiveTableDialog {
     Q_OBJECT
 public:
     Dialog15(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("x", "top", "bottom").
+    static int Column(std::string_view key);
 
     grid::QEX_FLG* Qflg_YT = nullptr;
     QLabel* Label1 = nullptr;

@@ -20,39 +20,36 @@ const char* const Dialog4::kDrainages = "両面排水|片面排水";
 
 namespace {
 
-// Columns of the grid (0 is the row header).
-constexpr int kMethodCol = 3, kUnitWeightCol = 5, kCcCol = 7;
-
 // One soil layer: its block (name, weight) and its parameters.
 struct Layer {
     SoilBlock b;
     SoilParamRec p;
 };
 
-TableColumn<Layer> CodeColumn(const char* header, const char* items, double (*get)(const Layer&),
+TableColumn<Layer> CodeColumn(const char* key, const char* header, const char* items, double (*get)(const Layer&),
                               void (*set)(Layer&, double)) {
-    return {.header = header, .width = 1000, .kind = ColumnKind::Code, .get = get, .set = set, .items = items};
+    return {.key = key, .header = header, .width = 1000, .kind = ColumnKind::Code, .get = get, .set = set, .items = items};
 }
 
 const ColumnTable<Layer>& Columns() {
     static const ColumnTable<Layer> table({
-        {.header = "土層名称", .width = 2000, .kind = ColumnKind::Text,
+        {.key = "name", .header = "土層名称", .width = 2000, .kind = ColumnKind::Text,
          .getText = [](const Layer& l) { return l.b.Name; },
          .setText = [](Layer& l, std::string v) { l.b.Name = std::move(v); }},
-        CodeColumn("土質", Dialog4::kSoilTypes, [](const Layer& l) { return double(l.p.SoilType); },
+        CodeColumn("soil", "土質", Dialog4::kSoilTypes, [](const Layer& l) { return double(l.p.SoilType); },
                    [](Layer& l, double v) { l.p.SoilType = static_cast<i16>(v); }),
-        CodeColumn("沈下計算", Dialog4::kMethods.c_str(), [](const Layer& l) { return double(l.p.SettleMethod); },
+        CodeColumn("method", "沈下計算", Dialog4::kMethods.c_str(), [](const Layer& l) { return double(l.p.SettleMethod); },
                    [](Layer& l, double v) { l.p.SettleMethod = static_cast<i16>(v); }),
-        CodeColumn("排水条件", Dialog4::kDrainages, [](const Layer& l) { return double(l.p.Drainage); },
+        CodeColumn("drainage", "排水条件", Dialog4::kDrainages, [](const Layer& l) { return double(l.p.Drainage); },
                    [](Layer& l, double v) { l.p.Drainage = static_cast<i16>(v); }),
-        {.header = "有効重量  (kN/m3)", .width = 1000, .kind = ColumnKind::Number, .format = "#0.000", .typed = "",
+        {.key = "unit_weight", .header = "有効重量  (kN/m3)", .width = 1000, .kind = ColumnKind::Number, .format = "#0.000", .typed = "",
          .item = Item::SoilUnitWeight,
          .get = [](const Layer& l) { return l.b.UnitWeight; },
          .set = [](Layer& l, double v) { l.b.UnitWeight = v; }},
-        {.header = "N値", .width = 1000, .kind = ColumnKind::Whole, .format = "#0", .item = Item::NValue,
+        {.key = "n_value", .header = "N値", .width = 1000, .kind = ColumnKind::Whole, .format = "#0", .item = Item::NValue,
          .get = [](const Layer& l) { return double(l.p.NValue); },
          .set = [](Layer& l, double v) { l.p.NValue = static_cast<i16>(v); }},
-        {.header = "圧縮指数Cc", .width = 1000, .kind = ColumnKind::Number, .format = "#0.000", .typed = "",
+        {.key = "cc", .header = "圧縮指数Cc", .width = 1000, .kind = ColumnKind::Number, .format = "#0.000", .typed = "",
          .item = Item::CompressionIndex,
          .get = [](const Layer& l) { return l.p.C1; },
          .set = [](Layer& l, double v) { l.p.C1 = v; }},
@@ -67,6 +64,8 @@ std::vector<Layer> Layers(const Model& m, int count) {
 }
 
 }  // namespace
+
+int Dialog4::Column(std::string_view key) { return Columns().Col(key); }
 
 Dialog4::Dialog4(EditorHost& host, QWidget* owner) : LiveTableDialog(host, owner, QStringLiteral("土層情報の入力")) {
     SetClientTwips(10800, 3330);
@@ -110,10 +109,10 @@ bool Dialog4::CheckOnOk() {
         int col = 0;
         if (!(b.UnitWeight > 0)) {
             message = "土層 " + std::to_string(r) + " の有効重量が正ではありません（0より大きくしてください）。";
-            col = kUnitWeightCol;
+            col = Columns().Col("unit_weight");
         } else if (SettleMethodOf(p.SettleMethod).cc && (p.SoilType == 0 || m.Cond.UseSandImmediate != 0) && !(p.C1 > 0)) {
             message = "土層 " + std::to_string(r) + " の圧縮指数Ccが正ではありません（Cc法には正の圧縮指数が必要です）。";
-            col = kCcCol;
+            col = Columns().Col("cc");
         } else if (p.SoilType != 0) {
             if (const auto fault = LayerCurveFault(m, r - 1)) {
                 std::string choices;  // the methods that read no curve of the layer's own
@@ -121,7 +120,7 @@ bool Dialog4::CheckOnOk() {
                     if (row.curve == MethodCurve::Sand || row.curve == MethodCurve::None)
                         choices += (choices.empty() ? "" : "か") + std::string(row.listed);
                 message = *fault + "\r砂質土の曲線は入力できないため、沈下計算は" + choices + "を選んでください。";
-                col = kMethodCol;
+                col = Columns().Col("method");
             }
         }
         if (!message.empty()) return RefuseAt(*Qflg_DB, r, col, host_.Messages(), message, MsgIcon::Exclamation);

@@ -11,6 +11,8 @@ class Dialog4 : public LiveTableDialog {
     Q_OBJECT
 public:
     Dialog4(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("name", "soil", "method", "drainage", "unit_weight", "n_value", "cc").
+    static int Column(std::string_view key);
 
     grid::QEX_FLG* Qflg_DB = nullptr;
 

@@ -172,7 +172,7 @@ void Dialog5::RestoreSnapshot() { form_->Restore(); }
 // are; the engine stays the last check.
 bool Dialog5::CheckOnOk() {
     const auto fault = form_->FirstCurveFault();
-    return !fault || AskToStoreAnyway(host_.Messages(), *fault + "\rこのままでは沈下計算ができません。");
+    return !fault || AskToStoreAnyway(host_.Messages(), *fault + kNoCalculation);
 }
 
 void Dialog5::FillSelector() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "textio/cell_text.hpp"
+#include "rules/curve_rule.hpp"
 #include "rules/settle_methods.hpp"
 
 namespace kova {
@@ -148,45 +149,19 @@ void Dialog5Form::Restore() {
 }
 
 std::optional<std::string> LayerCurveFault(const Model& m, int layer) {
-    struct Read {
-        int kind;  // 0 e-logP, 1 Mv, 2 Cv
-        MethodCurve method;
-        const char* name;
-        const char* value;
-    };
-    constexpr Read kReads[] = {{0, MethodCurve::ELogP, "e-LogP曲線", "間隙比"},
-                               {1, MethodCurve::Mv, "LogMv-LogP曲線", "Mv"},
-                               {2, MethodCurve::None, "LogCv-LogP曲線", "Cv"}};
     const auto at = static_cast<std::size_t>(layer);
     const bool clay = m.SoilParam[at].SoilType == 0;
-    // Without the immediate settlement of sand, a sand layer and a layer of
-    // an immediate method compute nothing.
-    const SettleMethodRow& method = !clay && m.Cond.UseSandImmediate == 0
-                                        ? SettleMethodOf(kMethodNone)
-                                        : MethodInRun(m.SoilParam[at].SettleMethod, m.Cond.UseSandImmediate);
-    if (method.curve == MethodCurve::None) return std::nullopt;
-    for (const Read& r : kReads) {
-        if (r.kind == 2 ? !clay : r.method != method.curve) continue;
-        const auto& table = r.kind == 0 ? m.ELogPCurve : r.kind == 1 ? m.MvCurve : m.CvCurve;
+    const SettleMethodRow& method =
+        SettleMethodOf(EffectiveMethod(m.SoilParam[at].SettleMethod, clay, m.Cond.UseSandImmediate));
+    for (const CurveRead& read : CurvesRead(method, clay)) {
+        // The sand curves are the sand dialog's.
+        if (read.kind == SoilCurve::Sand) continue;
+        const auto& table = read.kind == SoilCurve::ELogP ? m.ELogPCurve
+                            : read.kind == SoilCurve::Mv  ? m.MvCurve
+                                                          : m.CvCurve;
         const CurveTable& c = table[at];
-        const int n = std::clamp<int>(c.n, 0, kMaxCurvePts);
-        const std::string curve = "土層「" + m.SoilLayer[at].Name + "」の" + r.name;
-        // A logCv-logP curve may be left out (no time curve), not one point short.
-        const int needed = r.kind == 2 ? 0 : method.points;
-        if (n < needed)
-            return curve + (n == 0 ? "に点がありません" : "の点が" + std::to_string(n) + "点しかありません") + "（" +
-                   method.checked + "には" + std::to_string(needed) + "点以上必要です）。";
-        for (int k = 0; k < n; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            const std::string point = curve + "の第" + std::to_string(k + 1) + "点";
-            if (!(c.X[i] > 0)) return point + "の圧力が0です（圧力は正の値で入力してください）。";
-            if (!(c.Y[i] > 0)) return point + "の" + r.value + "が0です（正の値で入力してください）。";
-            if (k == 0) continue;
-            if (!(c.X[i] > c.X[i - 1]))
-                return point + "の圧力が前の点より大きくありません（圧力は点ごとに増加させてください）。";
-            if (r.kind == 0 && c.Y[i] > c.Y[i - 1])
-                return point + "の間隙比が前の点より大きくなっています（圧力が増すと間隙比は増えません）。";
-        }
+        const std::string head = "土層「" + m.SoilLayer[at].Name + "」の" + SoilCurveOf(read.kind).name;
+        if (std::string f = CurveFault(head, method.checked, read, c.n, c.X, c.Y); !f.empty()) return f;
     }
     return std::nullopt;
 }

@@ -59,10 +59,10 @@ struct StageRow {
 
 const ColumnTable<StageRow>& Columns() {
     static const ColumnTable<StageRow> table({
-        {.header = "開始日数", .width = 1200, .kind = ColumnKind::Whole, .format = "#0", .item = Item::StageStartDay,
+        {.key = "start", .header = "開始日数", .width = 1200, .kind = ColumnKind::Whole, .format = "#0", .item = Item::StageStartDay,
          .get = [](const StageRow& s) { return double(s.start); },
          .set = [](StageRow& s, double v) { s.start = static_cast<i16>(v); }},
-        {.header = "施工日数", .width = 1200, .kind = ColumnKind::Whole, .format = "#0", .item = Item::StageDays,
+        {.key = "days", .header = "施工日数", .width = 1200, .kind = ColumnKind::Whole, .format = "#0", .item = Item::StageDays,
          .get = [](const StageRow& s) { return double(s.days); },
          .set = [](StageRow& s, double v) { s.days = static_cast<i16>(v); }},
     });
@@ -70,6 +70,8 @@ const ColumnTable<StageRow>& Columns() {
 }
 
 }  // namespace
+
+int Dialog6::Column(std::string_view key) { return Columns().Col(key); }
 
 Dialog6::Dialog6(EditorHost& host, QWidget* owner) : CommitTableDialog(host, owner, QStringLiteral("載荷情報の入力")) {
     SetClientTwips(7380, 6315);

@@ -11,6 +11,8 @@ class Dialog6 : public CommitTableDialog {
     Q_OBJECT
 public:
     Dialog6(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("start", "days").
+    static int Column(std::string_view key);
 
     grid::QEX_FLG* Qflg_KK = nullptr;
     QLabel* Label1 = nullptr;

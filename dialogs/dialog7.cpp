@@ -19,10 +19,10 @@ struct Position {
 
 const ColumnTable<Position>& Columns() {
     static const ColumnTable<Position> table({
-        {.header = "位置名称", .width = 2400, .kind = ColumnKind::Text,
+        {.key = "name", .header = "位置名称", .width = 2400, .kind = ColumnKind::Text,
          .getText = [](const Position& p) { return p.name; },
          .setText = [](Position& p, std::string v) { p.name = std::move(v); }},
-        {.header = "X座標", .width = 1200, .kind = ColumnKind::Number, .format = "##0.000", .typed = "", .item = Item::X,
+        {.key = "x", .header = "X座標", .width = 1200, .kind = ColumnKind::Number, .format = "##0.000", .typed = "", .item = Item::X,
          .get = [](const Position& p) { return p.x; },
          .set = [](Position& p, double v) { p.x = v; }},
     });
@@ -30,6 +30,8 @@ const ColumnTable<Position>& Columns() {
 }
 
 }  // namespace
+
+int Dialog7::Column(std::string_view key) { return Columns().Col(key); }
 
 Dialog7::Dialog7(EditorHost& host, QWidget* owner)
     : LiveTableDialog(host, owner, QStringLiteral("沈下予測個所の入力")) {

@@ -13,6 +13,8 @@ class Dialog7 : public LiveTableDialog {
     Q_OBJECT
 public:
     Dialog7(EditorHost& host, QWidget* owner);
+    // The grid column of the column with `key` ("name", "x").
+    static int Column(std::string_view key);
 
     QLineEdit* txt_dg7 = nullptr;
     grid::QEX_FLG* Qflg_KP = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "rules/curve_rule.hpp"
 #include "rules/settle_methods.hpp"
 #include "textio/cell_text.hpp"
 
@@ -28,37 +30,27 @@ bool AskToStoreAnyway(MessageSink& ui, const std::string& fault) {
 }
 
 bool Dialog8Form::ConfirmUsableCurves(const Model& m, MessageSink& ui) const {
+    const char* curve = SoilCurveOf(SoilCurve::Sand).name;
     // A layer of a sand-curve method reads the curve its N value picks; all
     // share the rows.
     for (int i = 0; i < std::clamp<int>(m.SoilLayerCount, 0, kMaxBlocks); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        const SettleMethodRow& method = MethodInRun(m.SoilParam[at].SettleMethod, m.Cond.UseSandImmediate);
-        if (method.curve != MethodCurve::Sand || RowCount() >= method.points) continue;
-        return AskToStoreAnyway(ui, "土層「" + m.SoilLayer[at].Name + "」が読む砂層のe-LogP曲線" +
-                                        (RowCount() == 0 ? "に点がありません"
-                                                         : "の点が" + std::to_string(RowCount()) + "点しかありません") +
-                                        "（" + method.checked + "には" + std::to_string(method.points) +
-                                        "点以上必要です）。\rこのままでは沈下計算ができません。");
+        const SettleMethodRow& method = SettleMethodOf(
+            EffectiveMethod(m.SoilParam[at].SettleMethod, m.SoilParam[at].SoilType == 0, m.Cond.UseSandImmediate));
+        if (method.curve != MethodCurve::Sand) continue;
+        if (std::string f = CurveCountFault(RowCount(), method.points, method.checked); !f.empty())
+            return AskToStoreAnyway(ui, "土層「" + m.SoilLayer[at].Name + "」が読む" + curve + f + kNoCalculation);
     }
-    for (std::size_t a = 1; a < rows_.size(); ++a) {
-        const double lo = rows_[a - 1][0], hi = rows_[a][0];
-        if (hi > lo) continue;
-        return AskToStoreAnyway(ui, "圧力Ｐが、" + std::to_string(a + 1) + "行目で " + grid::FormatNumber(lo, "##0.0") +
-                                        " から " + grid::FormatNumber(hi, "##0.0") +
-                                        " kN/m2 と増えていません。\r圧力Ｐは行ごとに増えるように入力してください"
-                                        "（このままでは沈下計算ができません）。");
+    // Each class's curve: the shared pressures and its void ratios.
+    std::vector<double> pressure, ratio;
+    for (const SandRow& r : rows_) pressure.push_back(r[0]);
+    for (std::size_t d = 1; d <= static_cast<std::size_t>(kSandCurves); ++d) {
+        ratio.clear();
+        for (const SandRow& r : rows_) ratio.push_back(r[d]);
+        const std::string head = std::string(curve) + "「" + kSandClasses[d - 1] + "」";
+        if (std::string f = CurveFault(head, "", {SoilCurve::Sand, 0}, RowCount(), pressure, ratio); !f.empty())
+            return AskToStoreAnyway(ui, f + kNoCalculation);
     }
-    for (std::size_t d = 1; d <= static_cast<std::size_t>(kSandCurves); ++d)
-        for (std::size_t a = 1; a < rows_.size(); ++a) {
-            const SandRow &lo = rows_[a - 1], &hi = rows_[a];
-            if (!(hi[0] > lo[0] && hi[d] > lo[d])) continue;
-            const std::string text =
-                std::string("「") + kSandClasses[d - 1] + "」の間隙比が、圧力Ｐ " + grid::FormatNumber(lo[0], "##0.0") +
-                " から " + grid::FormatNumber(hi[0], "##0.0") + " kN/m2 の間で " + grid::FormatNumber(lo[d], "##0.000") +
-                " から " + grid::FormatNumber(hi[d], "##0.000") +
-                " に増えています。\r間隙比は圧力とともに減るように入力してください（このままでは沈下計算ができません）。";
-            return AskToStoreAnyway(ui, text);
-        }
     return true;
 }
 

@@ -20,6 +20,8 @@ using SandRow = std::array<double, 1 + kSandCurves>;
 // The question of both curve dialogs at OK about a curve the calculation
 // cannot use: `fault` and "このまま保存しますか？", No by default. True to store.
 bool AskToStoreAnyway(MessageSink& ui, const std::string& fault);
+// What a curve fault asked about at OK ends with.
+inline constexpr const char* kNoCalculation = "\rこのままでは沈下計算ができません。";
 
 class Dialog8Form {
 public:

@@ -8,6 +8,8 @@
 // comes back, then the message names the column and the row.
 #include <QString>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,10 @@ enum class ColumnKind {
 
 template <class Row>
 struct TableColumn {
-    const char* header;  // as the header shows it
-    int width;           // twips
-    ColumnKind kind;
+    const char* key = "";  // what the dialog and its tests find the column by
+    const char* header = "";  // as the header shows it
+    int width = 0;  // twips
+    ColumnKind kind = ColumnKind::Number;
     const char* format = "";  // a value's text on opening
     const char* typed = nullptr;  // a typed value's text ("" as typed, to full precision); nullptr: format
     Item item = Item::X;      // Number and Whole
@@ -50,6 +53,13 @@ public:
 
     const std::vector<Column>& Columns() const { return columns_; }
     const Column& At(int col) const { return columns_.at(static_cast<std::size_t>(col - 1)); }
+    // The grid column of the column with `key`; std::out_of_range for a key
+    // no column has.
+    int Col(std::string_view key) const {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            if (key == columns_[i].key) return static_cast<int>(i) + 1;
+        throw std::out_of_range("no column " + std::string(key));
+    }
 
     // Sets the grid up by `layout` (rows, row height, width, name, tied),
     // its columns from the declaration, and fills it with `rows`.
@@ -156,19 +166,19 @@ private:
 // embankment and cut tables begin with.
 template <class Row, i16 Row::*stage>
 TableColumn<Row> StageColumn() {
-    return {.header = "段階載荷番号", .width = 1200, .kind = ColumnKind::Stage, .format = "#0",
+    return {.key = "stage", .header = "段階載荷番号", .width = 1200, .kind = ColumnKind::Stage, .format = "#0",
             .get = [](const Row& r) { return double(r.*stage); },
             .set = [](Row& r, double v) { r.*stage = static_cast<i16>(v); }};
 }
 
 inline TableColumn<SoilBlock> BlockNameColumn(const char* header) {
-    return {.header = header, .width = 2400, .kind = ColumnKind::Text,
+    return {.key = "name", .header = header, .width = 2400, .kind = ColumnKind::Text,
             .getText = [](const SoilBlock& b) { return b.Name; },
             .setText = [](SoilBlock& b, std::string v) { b.Name = std::move(v); }};
 }
 
 inline TableColumn<SoilBlock> BlockWeightColumn() {
-    return {.header = "有効重量  (kN/m3)", .width = 1200, .kind = ColumnKind::Number, .format = "##0.000",
+    return {.key = "unit_weight", .header = "有効重量  (kN/m3)", .width = 1200, .kind = ColumnKind::Number, .format = "##0.000",
             .item = Item::UnitWeight,
             .get = [](const SoilBlock& b) { return b.UnitWeight; },
             .set = [](SoilBlock& b, double v) { b.UnitWeight = v; }};

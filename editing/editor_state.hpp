@@ -61,6 +61,8 @@ public:
     CanvasTool* For(int cmd_mode) const;
     // Every tool forgets its picks, with no repaint.
     void ForgetPicks();
+    // Puts `tool` in place of the tool of its mode (one of the table's).
+    void Put(std::unique_ptr<CanvasTool> tool);
 
 private:
     std::vector<std::unique_ptr<CanvasTool>> tools_;

@@ -80,12 +80,17 @@ CanvasTool* ToolSet::For(int cmd_mode) const {
 
 void ToolSet::ForgetPicks() {
     for (auto& t : tools_)
-        if (t) t->picks = {};
+        if (t) t->Forget();
+}
+
+void ToolSet::Put(std::unique_ptr<CanvasTool> tool) {
+    const int mode = tool->Mode();
+    if (For(mode)) tools_[static_cast<std::size_t>(mode)] = std::move(tool);
 }
 
 void CanvasTool::DropPicks(EditorState& ed, CanvasView& view) {
-    bool held = picks.Held();
-    picks = {};
+    bool held = Holds();
+    Forget();
     if (MarksLines()) {
         held = held || ed.SelCount > 0;
         ed.SelFlags.fill(-1);

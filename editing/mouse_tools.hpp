@@ -78,6 +78,15 @@ public:
     // Clears the tool's picks and marks; the canvas is repainted when it
     // held any.
     virtual void DropPicks(EditorState& ed, CanvasView& view);
+    // Forgets whatever its clicks picked, its picks and any state of its
+    // own, without a repaint: every reset of the tools comes here. A tool
+    // that keeps state beside `picks` clears it too, and says in Holds()
+    // whether it holds any.
+    virtual void Forget() { picks = {}; }
+    virtual bool Holds() const { return picks.Held(); }
+    // The boundary point a chain's rubber band runs from while the tool is
+    // chosen; -1 for none.
+    virtual int BandFrom() const { return ChainsLines() ? picks.SelIndex : -1; }
     virtual void Press(ToolContext&, const CanvasInput&) {}
     virtual void Move(ToolContext&, const CanvasInput&) {}
     // Drawn after the points and lines of a full repaint.
@@ -91,6 +100,9 @@ public:
     // The tool in force after the whole view is shown: this one (a zoom
     // gives back the tool it interrupted).
     virtual int AfterWholeView(const EditorState&) const { return mode_; }
+
+    // The cmd_mode of the tool's row in the table.
+    int Mode() const { return mode_; }
 
     ToolPicks picks;
 
@@ -112,7 +124,7 @@ CanvasTool* SwitchTool(EditorState& ed, CanvasView& view, int mode, StatusPanels
 
 // Why the tool in force is put down for none. Either way it is deactivated
 // (a zoom gives back the arrow cursor and its buttons), no tool is kept to
-// return to and every tool forgets its picks, with no repaint.
+// return to and every tool forgets its picks (Forget), with no repaint.
 enum class ToolReset {
     kCanvasTaken,     // a palette, a dialog or a run: the marked lines stay
     kProjectChanged,  // a project opened or started: its lines are others

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "editing/session.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
-inline constexpr const char* kFileQuestion = "現在開いているデータが保存されていません。保存しますか？";
-inline constexpr const char* kCondQuestion = "検討条件が更新されています。保存しますか？";
+inline constexpr const char* kFileQuestion = texts::kUnsavedData;
+inline constexpr const char* kCondQuestion = texts::kUnsavedConditions;
 
 class ProjectCommands {
 public:

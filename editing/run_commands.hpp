@@ -5,6 +5,7 @@
 
 #include "editing/project_commands.hpp"
 #include "editing/session.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -13,7 +14,7 @@ inline constexpr const char* kCalcErrorText = "計算過程でエラーが発生
 // What a section lacks for a calculation, as the run tells it before it
 // asks anything: "" when it has a soil layer and a calculation position.
 std::string MissingForCalculation(const Model& m);
-inline constexpr const char* kNothingToPrintText = "未計算の為、印刷する帳票はありません。";
+inline constexpr const char* kNothingToPrintText = texts::kNothingToPrint;
 inline constexpr const char* kPrintCaption = "帳票印刷";
 // Lines of the engine's standard error shown at most.
 inline constexpr int kEngineMessageLines = 20;

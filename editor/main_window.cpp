@@ -34,6 +34,7 @@
 #include "shell/recent_menu.hpp"
 #include "shell/splash.hpp"
 #include "shell/version_file.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -128,7 +129,7 @@ void Form1::BuildCommands() {
          "ヘルプ",
          {{"help", "Kovadexのヘルプ", [this] { ShowHelpFile(); }, 12, "ヘルプ", icon(QStyle::SP_DialogHelpButton)},
           {"s5"},
-          {"ver", "ﾊﾞｰｼﾞｮﾝ情報(&A)", [this] { ShowVersion(); }}}},
+          {"ver", texts::kVersionMenu, [this] { ShowVersion(); }}}},
     };
     actions_ = std::make_unique<CommandTable>(*this, menus, std::vector<int>{4, 7, 11});
     recent_ = new RecentFileMenu(findChild<QMenu*>(QStringLiteral("mnu_file")), MenuAction("s3"),

@@ -435,8 +435,7 @@ bool ToolSays(const EditorState& ed, int mode, F ask) {
 // The point a chain tool in force draws its rubber band from; -1 for none.
 int BandFrom(const Model& m, const EditorState& ed) {
     const CanvasTool* t = ed.Tool();
-    if (!t || !t->ChainsLines()) return -1;
-    const int i = t->picks.SelIndex;
+    const int i = t ? t->BandFrom() : -1;
     return i >= 0 && i < std::min<int>(m.BndPtCount, static_cast<int>(m.BndPt.size())) ? i : -1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "engine/column.hpp"
@@ -14,6 +15,7 @@
 #include "engine/settlement.hpp"
 #include "engine/strips.hpp"
 #include "engine/stress.hpp"
+#include "rules/curve_rule.hpp"
 #include "rules/drain_rule.hpp"
 #include "textio/cformat.hpp"
 #include "textio/fieldfile.hpp"
@@ -22,80 +24,23 @@
 namespace kova::engine {
 namespace {
 
-// What a curve's values are, and so what they must be: a void ratio is
-// positive and does not rise with pressure; a compressibility mv or a
-// coefficient of consolidation cv (both held as plain values, read on
-// logarithmic axes) is positive, since a zero carries no compressibility and
-// has no logarithm.
-enum class CurveKind { ELogP, Mv, Cv, Sand };
-
-struct CurveKindInfo {
-    const char* name;
-    const char* value;
-    bool falling;  // the values must not rise with pressure
-};
-
-const CurveKindInfo& KindInfo(CurveKind kind) {
-    static const CurveKindInfo kinds[] = {
-        {"e-logP曲線", "間隙比", true},
-        {"logMv-logP曲線", "体積圧縮係数Mv", false},
-        {"logCv-logP曲線", "圧密係数Cv", false},
-        {"B.K.Hough曲線", "間隙比", true},
-    };
-    return kinds[static_cast<int>(kind)];
-}
-
-// One curve a method reads and the points it needs; 0: the curve may be
-// missing (told while the run computes), but what it holds is checked.
-struct CurveRead {
-    CurveKind kind;
-    int needed;
-};
-
-// The curve kind a method reads its compression from.
-CurveKind KindOf(MethodCurve curve) {
-    return curve == MethodCurve::Mv ? CurveKind::Mv : curve == MethodCurve::Sand ? CurveKind::Sand : CurveKind::ELogP;
-}
-
 // The curve of `kind` that layer s reads, and its name in a message.
-const CurveRec* CurveOf(const CalcInput& in, const SoilLayerRec& s, CurveKind kind, std::string& name) {
+const CurveRec* CurveOf(const CalcInput& in, const SoilLayerRec& s, SoilCurve kind, std::string& name) {
     auto numbered = [](const auto& table, int number) -> const CurveRec* {
         return number >= 1 && number <= kMaxCurveNumber ? &table[number] : nullptr;
     };
-    name = KindInfo(kind).name;
+    name = SoilCurveOf(kind).name;
     switch (kind) {
-        case CurveKind::ELogP: return numbered(in.elogp, s.curve_elogp);
-        case CurveKind::Mv: return numbered(in.mv, s.curve_mv);
-        case CurveKind::Cv: return numbered(in.cv, s.curve_cv);
-        case CurveKind::Sand: {
+        case SoilCurve::ELogP: return numbered(in.elogp, s.curve_elogp);
+        case SoilCurve::Mv: return numbered(in.mv, s.curve_mv);
+        case SoilCurve::Cv: return numbered(in.cv, s.curve_cv);
+        case SoilCurve::Sand: {
             const int d = sand_curve_for(s.n_value);
             name += CFormat(" %d（N値 %d）", d, s.n_value);
             return &in.sand[d];
         }
     }
     return nullptr;
-}
-
-// The first fault of one curve that `method` reads, after `head` ("土層 1
-// のe-logP曲線"); empty when it is usable.
-std::string CurveFault(const std::string& head, const char* method, const CurveRec* curve, const CurveRead& read) {
-    const CurveKindInfo& kind = KindInfo(read.kind);
-    const int n = curve ? std::clamp(curve->count, 0, kMaxCurvePoints) : 0;
-    if (n < read.needed) {
-        if (n == 0) return head + CFormat("に点がありません（%sには%d点以上必要です）。", method, read.needed);
-        return head + CFormat("の点が%d点しかありません（%sには%d点以上必要です）。", n, method, read.needed);
-    }
-    for (int k = 0; k < n; ++k) {
-        if (!(curve->pressure[k] > 0)) return head + CFormat("の第%d点の圧力が正ではありません。", k + 1);
-        if (k > 0 && !(curve->pressure[k] > curve->pressure[k - 1]))
-            return head + CFormat("の第%d点の圧力が前の点の圧力より大きくありません（圧力は点ごとに増加させてください）。",
-                                  k + 1);
-        if (!(curve->value[k] > 0)) return head + CFormat("の第%d点の%sが正ではありません。", k + 1, kind.value);
-        if (kind.falling && k > 0 && curve->value[k] > curve->value[k - 1])
-            return head + CFormat("の第%d点の%sが前の点より大きくなっています（圧力が増すと%sは増えません）。", k + 1,
-                                  kind.value, kind.value);
-    }
-    return {};
 }
 
 // The faults of everything layer i reads by its method, in the order of
@@ -105,13 +50,15 @@ void LayerFaults(const CalcInput& in, int i, std::vector<std::string>& out) {
     const SettleMethodRow& m = SettleMethodOf(effective_method(in, s));
     if (m.curve == MethodCurve::None) return;
     const std::string layer = CFormat("土層 %d の", i + 1);
-    std::vector<CurveRead> curves = {{KindOf(m.curve), m.points}};
-    // A clay that consolidates reads its logCv-logP curve for the time.
-    if (s.soil_kind == 0) curves.push_back({CurveKind::Cv, 0});
-    for (const CurveRead& read : curves) {
+    for (const CurveRead& read : CurvesRead(m, s.soil_kind == 0)) {
         std::string name;
         const CurveRec* curve = CurveOf(in, s, read.kind, name);
-        if (std::string f = CurveFault(layer + name, m.checked, curve, read); !f.empty()) out.push_back(f);
+        const int n = curve ? curve->count : 0;
+        const std::span<const double> none;
+        if (std::string f = CurveFault(layer + name, m.checked, read, n, curve ? curve->pressure : none,
+                                       curve ? curve->value : none);
+            !f.empty())
+            out.push_back(f);
     }
     // The values as read: a refused value must not print as an allowed one.
     if (!(s.unit_weight > 0))
@@ -457,9 +404,7 @@ const char* DrainFaultText(DrainFault f) {
 }  // namespace
 
 int effective_method(const CalcInput& in, const SoilLayerRec& layer) {
-    if (in.UseSandImmediate == 0 && (layer.soil_kind != 0 || SettleMethodOf(layer.method).immediate))
-        return kMethodNone;
-    return layer.method;
+    return EffectiveMethod(layer.method, layer.soil_kind == 0, in.UseSandImmediate);
 }
 
 std::vector<std::string> curve_faults(const CalcInput& in) {

@@ -88,14 +88,21 @@ double layers_at(const CalcInput& in, SoilColumn& col, double x) {
 }
 
 void overburden_at_layers(const CalcInput& in, SoilColumn& col) {
+    // Each layer's weight over its thickness, rounded as the reports print it.
+    auto weight = [&](int j, double share) {
+        return round_to_step(share * (col.top[j] - col.bottom[j]) * in.soil[col.layer[j]].unit_weight, 0.001, 0);
+    };
     for (int i = 0; i < col.count; ++i) {
-        double h = col.top[i] - col.bottom[i];
-        double p = round_to_step(0.5 * h * in.soil[col.layer[i]].unit_weight, 0.001, 0);
+        // The layers above, whose whole weight lies on this one.
+        double above = 0, p = weight(i, 0.5);
         for (int j = 0; j < col.count; ++j) {
             if (j == i || col.top[j] < col.top[i]) continue;
-            p += round_to_step((col.top[j] - col.bottom[j]) * in.soil[col.layer[j]].unit_weight, 0.001, 0);
+            above += weight(j, 1);
+            p += weight(j, 1);
         }
-        col.p0[i] = p;
+        col.p_top[i] = above;
+        col.p_bottom[i] = above + weight(i, 1);
+        col.p0[i] = p;  // half its own weight first, as it always was summed
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "rules/capacities.hpp"
 #include "rules/settle_methods.hpp"
+#include "textio/calc_file.hpp"
 
 namespace kova::print {
 class FileBatch;
@@ -27,19 +28,19 @@ using enum SettleMethodCode;
 
 using i16 = std::int16_t;
 
-// Capacities of the input tables.
-inline constexpr int kMaxPositions = rules::kMaxPositions;
-inline constexpr int kMaxNodeNumber = rules::kMaxPoints;  // point numbers 1..500
-inline constexpr int kMaxSoilLayers = rules::kMaxBlocks;  // a column holds every layer
-inline constexpr int kMaxLoadBlocks = 100;
-inline constexpr int kMaxCutBlocks = 100;
-inline constexpr int kMaxBlockVertices = rules::kMaxBlockVertices;
-inline constexpr int kMaxCurveNumber = 99;      // soil curves numbered 1..99
-inline constexpr int kMaxCurvePoints = 50;
-inline constexpr int kSandCurveCount = rules::kSandCurves;  // sand curves numbered 1..5
-inline constexpr int kMaxLoads = rules::kMaxLoads;  // of each kind
-inline constexpr int kMaxWalls = rules::kWallSlots;
-inline constexpr int kMaxStages = rules::kMaxStages;
+// Capacities of the input tables: what CAL_TNK.DAT may hold.
+inline constexpr int kMaxPositions = calfile::kMaxPositions;
+inline constexpr int kMaxNodeNumber = calfile::kMaxPoints;  // point numbers 1..500
+inline constexpr int kMaxSoilLayers = calfile::kMaxSoilLayers;  // a column holds every layer
+inline constexpr int kMaxLoadBlocks = calfile::kMaxLoadBlocks;
+inline constexpr int kMaxCutBlocks = calfile::kMaxCutBlocks;
+inline constexpr int kMaxBlockVertices = calfile::kMaxVertices;
+inline constexpr int kMaxCurveNumber = calfile::kMaxCurveNumber;  // soil curves numbered 1..99
+inline constexpr int kMaxCurvePoints = calfile::kMaxCurvePoints;
+inline constexpr int kSandCurveCount = calfile::kSandCurves;  // sand curves numbered 1..5
+inline constexpr int kMaxLoads = calfile::kMaxLoads;  // of each kind
+inline constexpr int kMaxWalls = calfile::kMaxWalls;
+inline constexpr int kMaxStages = calfile::kMaxStages;
 inline constexpr int kMaxTextBytes = rules::kMaxTextBytes;  // title and names, code page 932
 
 // Capacities of the working records.
@@ -192,6 +193,8 @@ struct SoilColumn {
     std::array<double, kColumnSlots> bottom{};
     std::array<double, kColumnSlots> depth{};   // ground minus mid elevation
     std::array<double, kColumnSlots> p0{};      // overburden at mid-depth
+    std::array<double, kColumnSlots> p_top{};   // overburden at the layer's top and bottom
+    std::array<double, kColumnSlots> p_bottom{};
     std::array<double, kColumnSlots> dp{};      // stress increase of the loads
     std::array<double, kColumnSlots> cv{};      // m2/day
     std::array<double, kColumnSlots> cv_pressure{};

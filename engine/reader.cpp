@@ -1,6 +1,8 @@
 #include "engine/reader.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,25 +12,19 @@
 #include "textio/cformat.hpp"
 #include "textio/cp932.hpp"
 #include "textio/fieldfile.hpp"
+#include "textio/calc_file.hpp"
+#include "textio/fieldlist.hpp"
 #include "textio/listline.hpp"
 
 namespace kova::engine {
 namespace {
 
-constexpr const char* kTooMany = "件数が上限を超えています。";
-constexpr const char* kBadPoint = "境界点番号が1～500の範囲にありません。";
-constexpr const char* kBadVertices = "構成点数が100を超えています。";
-constexpr const char* kBadStage = "段階荷重番号が1～5の範囲にありません。";
-constexpr const char* kBadCurve = "曲線番号または曲線の点数が正しくありません。";
-constexpr const char* kBadText = "文字列が正しくありません。";
-
 // The fields at the start of one line: numbers separated by commas; whatever
-// follows the last number wanted (the quoted label) is ignored.
+// follows the last number wanted (the quoted note) is ignored.
 class LineScan {
 public:
     explicit LineScan(LineFields fields) : f_(std::move(fields)) {}
 
-    int Line() const { return f_.Line(); }
     const LineFields& Fields() const { return f_; }
     [[noreturn]] void Fail(std::string_view why) const { f_.Fail(why); }
 
@@ -62,220 +58,196 @@ private:
     LineFields f_;
 };
 
-class InputLines {
+// Reads the records of calfile::Walk, a line at a time, each value checked
+// as its row says.
+class CalIn {
 public:
-    explicit InputLines(FieldFile& f) : f_(f) {}
+    explicit CalIn(FieldFile& f) : f_(f) {}
 
-    LineScan Next() { return LineScan(f_.NextLine()); }
+    template <class List, class R>
+    void Record(const List& list, R& r) {
+        ReadRecord(*this, list, r);
+        // Where a point or a vertex stands, for refusals that name its line.
+        if constexpr (requires { r.line; }) r.line = l_->Fields().Line();
+    }
+    // A count line: 0..max entries follow; name says of what.
+    void Count(int& n, const char* name, int max) {
+        LineScan l(f_.NextLine());
+        long long v = l.Int(0, 2147483647LL);
+        if (v > max) l.Fail(calfile::kTooMany);
+        n = static_cast<int>(f_.Count(l.Fields(), v, 0, max, name));
+    }
+    void Same(int& n, const char*, const char* why) { LineScan(f_.NextLine()).Int(n, n, why); }
 
+    void Line(const auto&, int) { l_.emplace(f_.NextLine()); }
+    void Read(int& v, const auto& f) {
+        if (f.limit.byItem) {
+            v = l_->Int(f.limit.item);
+            return;
+        }
+        long long n = l_->Int(f.limit.lo, f.limit.hi, f.limit.why);
+        // A count of what follows on the lines after it.
+        if (f.max) n = f_.Count(l_->Fields(), n, f.limit.lo, f.max, f.label);
+        v = static_cast<int>(n);
+    }
+    void Read(i16& v, const auto& f) { v = l_->Int16(f.limit.item); }
+    void Read(double& v, const auto& f) { v = f.limit.byItem ? l_->Real(f.limit.item) : l_->Real(); }
     // The text between the first and the last double quote of the line.
-    std::string Quoted() {
-        return TruncateCp932(f_.NextLine().Quoted(kBadText), kMaxTextBytes);
-    }
-
-    // A count line: 0..capacity entries follow; name says of what.
-    int Count(int capacity, const char* name) {
-        LineScan l = Next();
-        long long n = l.Int(0, 2147483647LL);
-        if (n > capacity) l.Fail(kTooMany);
-        return static_cast<int>(f_.Count(l.Fields(), n, 0, capacity, name));
-    }
-    // A count read as an item of a line already taken.
-    int Count(LineScan& l, long long lo, long long hi, const char* why, const char* name) {
-        long long n = l.Int(lo, hi, why);
-        return static_cast<int>(f_.Count(l.Fields(), n, lo, hi, name));
+    void Read(std::string& v, const auto&) {
+        v = TruncateCp932(l_->Fields().Quoted(calfile::kBadText), kMaxTextBytes);
     }
 
 private:
     FieldFile& f_;
+    std::optional<LineScan> l_;
 };
 
 // No file of a section the capacities allow is larger: every line at its
 // longest (a title or a name of kMaxTextBytes, or numbers written as long
 // as a reader accepts them), so a larger file is refused before it is read.
 constexpr std::uintmax_t kMaxLineBytes = 512;
-constexpr std::uintmax_t kMaxInputLines =
-    16 + 2 * kMaxPositions + kMaxNodeNumber + kMaxSoilLayers * (1 + kMaxBlockVertices + 8 + 3 * (1 + kMaxCurvePoints)) +
-    kMaxLoadBlocks * (1 + kMaxBlockVertices + 3) + kMaxCutBlocks * (1 + kMaxBlockVertices + 2) +
-    kSandCurveCount * (2 + kMaxCurvePoints) + 3 * kMaxLoads * 4 + kMaxWalls;
-constexpr std::uintmax_t kMaxInputBytes = kMaxInputLines * kMaxLineBytes;
-
-int PointNumber(LineScan& l) {
-    return static_cast<int>(l.Int(1, kMaxNodeNumber, kBadPoint));
+std::uintmax_t MaxInputBytes() {
+    static const std::uintmax_t bytes = calfile::MaxLines() * kMaxLineBytes;
+    return bytes;
 }
 
-// "%d,%d,%d": stage, start day, days.
-void ReadStageLine(InputLines& in, i16& stage, int& start, int& days) {
-    LineScan l = in.Next();
-    stage = static_cast<i16>(l.Int(1, kMaxStages, kBadStage));
-    start = l.Int(Item::StageStartDay);
-    days = l.Int(Item::StageDays);
-}
-
-// "%d,%d" (number ignored, vertex count), the vertex lines and the line of
-// the label's point.
 template <typename Block>
-void ReadOutline(InputLines& in, Block& b) {
-    LineScan head = in.Next();
-    head.Int();
-    b.vertex_count = static_cast<i16>(in.Count(head, 0, kMaxBlockVertices, kBadVertices, "構成点数"));
-    for (int k = 0; k < b.vertex_count; ++k) {
-        LineScan v = in.Next();
-        v.Int();
-        b.vertices[k] = PointNumber(v);
-        if (k == 0) b.vertex_line = v.Line();
-    }
-    LineScan label = in.Next();
-    b.label_x = label.Real(Item::X);
-    b.label_y = label.Real(Item::Y);
+void TakeOutline(const calfile::Outline& o, Block& b) {
+    b.vertex_count = static_cast<i16>(o.count);
+    for (int k = 0; k < o.count; ++k) b.vertices[k] = o.vertices[k].point;
+    if (o.count > 0) b.vertex_line = o.vertices[0].line;
+    b.label_x = o.cx;
+    b.label_y = o.cy;
 }
 
-// "%d,%d" (curve number, from 1 to the table's last, and point count), a
-// sand curve's index line, then the points "%d,%g,%g" in the engine's units.
-void ReadCurve(InputLines& in, std::span<CurveRec> table, const char* countName, bool indexLine, Item pressureItem,
-               Item valueItem, double pScale, double vScale, bool divide) {
-    LineScan head = in.Next();
-    int c = static_cast<int>(head.Int(1, static_cast<long long>(table.size()) - 1, kBadCurve));
-    int m = in.Count(head, 0, kMaxCurvePoints, kBadCurve, countName);
-    if (indexLine) in.Next().Int();
-    CurveRec& curve = table[static_cast<std::size_t>(c)];
+void TakeStage(const calfile::Stage& s, i16& stage, int& start, int& days) {
+    stage = static_cast<i16>(s.stage);
+    start = s.startDay;
+    days = s.days;
+}
+
+// A curve into the slot of its number, in the engine's units.
+void TakeCurve(const calfile::Curve& c, std::span<CurveRec> table, double pScale, double vScale, bool divide) {
+    CurveRec& curve = table[static_cast<std::size_t>(c.number)];
     curve = CurveRec{};
-    curve.count = m;
-    for (int k = 0; k < m; ++k) {
-        LineScan p = in.Next();
-        p.Int();
-        curve.pressure[k] = p.Real(pressureItem) * pScale;
-        double v = p.Real(valueItem);
+    curve.count = c.count;
+    for (int k = 0; k < c.count; ++k) {
+        curve.pressure[k] = c.points[k].p * pScale;
+        const double v = c.points[k].v;
         curve.value[k] = divide ? v / vScale : v * vScale;
     }
 }
 
-void ReadAll(InputLines& in, CalcInput& d) {
+void TakeLoads(int count, const std::array<calfile::Load, kMaxLoads>& in, int& n, std::array<LoadRec, kMaxLoads>& out) {
+    n = count;
+    for (int i = 0; i < count; ++i) {
+        const calfile::Load& l = in[i];
+        LoadRec& r = out[i];
+        r.load = l.load;
+        r.x1 = l.x1;
+        r.y1 = l.y1;
+        r.x2 = l.x2;
+        r.y2 = l.y2;
+        TakeStage(l.stage, r.stage, r.start_day, r.days);
+    }
+}
+
+// The file's records as the engine's tables.
+void Take(const calfile::File& f, CalcInput& d) {
     d = CalcInput{};
-    d.ProjectTitle = in.Quoted();
-    d.LeavePeriod = in.Next().Int(Item::LeavePeriod);
-    d.ResidualSettlement = in.Next().Real(Item::ResidualSettlement);
-    d.TimeCondKind = in.Next().Int(Item::TimeCondKind);
-    d.UseSandImmediate = in.Next().Int(Item::UseSandImmediate);
-    d.UseCutPreload = in.Next().Int(Item::UseCutPreload);
-    d.MvPMethod = in.Next().Int(Item::MvPMethod);
-    d.CvPMethod = in.Next().Int(Item::CvPMethod);
-    d.AutoScaleXY = in.Next().Int(Item::AutoScaleXY);
+    d.ProjectTitle = f.title;
+    d.LeavePeriod = f.leavePeriod;
+    d.ResidualSettlement = f.residualSettlement;
+    d.TimeCondKind = f.timeCondKind;
+    d.UseSandImmediate = f.useSandImmediate;
+    d.UseCutPreload = f.useCutPreload;
+    d.MvPMethod = f.mvPMethod;
+    d.CvPMethod = f.cvPMethod;
+    d.AutoScaleXY = f.autoScaleXY;
 
-    d.position_count = in.Count(kMaxPositions, "計算位置数");
-    for (int i = 0; i < d.position_count; ++i) {
-        LineScan l = in.Next();
-        l.Int();
-        d.positions[i].x = l.Real(Item::X);
-        d.positions[i].name = in.Quoted();
+    d.position_count = f.positionCount;
+    for (int i = 0; i < f.positionCount; ++i) {
+        d.positions[i].x = f.positions[i].x;
+        d.positions[i].name = f.positions[i].name;
     }
 
-    d.node_count = in.Count(kMaxNodeNumber, "境界点数");
-    for (int i = 0; i < d.node_count; ++i) {
-        LineScan l = in.Next();
-        int n = PointNumber(l);
-        d.node_numbers[i] = n;
-        if (i == 0) d.node_line = l.Line();
-        d.nodes[n].x = l.Real(Item::X);
-        d.nodes[n].y = l.Real(Item::Y);
-        if (i == 0 || d.nodes[n].y < d.node_ymin) d.node_ymin = d.nodes[n].y;
-        if (i == 0 || d.nodes[n].y > d.node_ymax) d.node_ymax = d.nodes[n].y;
+    d.node_count = f.pointCount;
+    for (int i = 0; i < f.pointCount; ++i) {
+        const calfile::Point& p = f.points[i];
+        d.node_numbers[i] = p.number;
+        if (i == 0) d.node_line = p.line;
+        d.nodes[p.number].x = p.x;
+        d.nodes[p.number].y = p.y;
+        if (i == 0 || p.y < d.node_ymin) d.node_ymin = p.y;
+        if (i == 0 || p.y > d.node_ymax) d.node_ymax = p.y;
     }
 
-    d.soil_count = in.Count(kMaxSoilLayers, "土層数");
+    d.soil_count = f.layerCount;
     bool first = true;
-    for (int i = 0; i < d.soil_count; ++i) {
+    for (int i = 0; i < f.layerCount; ++i) {
+        const calfile::Layer& l = f.layers[i];
         SoilLayerRec& s = d.soil[i];
-        ReadOutline(in, s);
+        TakeOutline(l.outline, s);
         for (int k = 0; k < s.vertex_count; ++k) {
             double x = d.nodes[s.vertices[k]].x;
             if (first || x < d.xmin) d.xmin = x;
             if (first || x > d.xmax) d.xmax = x;
             first = false;
         }
-        s.soil_kind = in.Next().Int16(Item::SoilType);
-        LineScan w = in.Next();
-        s.unit_weight = w.Real(Item::UnitWeight);
-        s.n_value = w.Int16(Item::NValue);
-        LineScan c = in.Next();
-        s.cc = c.Real(Item::CompressionIndex);
-        c.Real();
-        c.Real();
-        s.method = in.Next().Int16(Item::SettleMethod);
-        s.drainage = in.Next().Int16(Item::Drainage);
-        s.drain_kind = in.Next().Int16(Item::DrainMethod);
-        LineScan dr = in.Next();
-        s.drain_spacing = dr.Real(Item::DrainSpacing);
-        s.drain_diameter = dr.Real(Item::DrainDiameter);
-        s.alpha = dr.Real(Item::DrainAlpha);
-        s.perm_ratio = dr.Real(Item::PermRatio);
-        s.share_ratio = dr.Real(Item::ShareRatio);
-        s.replace_ratio = dr.Real(Item::ReplaceRatio);
-        s.beta = dr.Real(Item::ReductionFactor);
+        s.soil_kind = l.soilType;
+        s.unit_weight = l.unitWeight;
+        s.n_value = l.nValue;
+        s.cc = l.c1;
+        s.method = l.method;
+        s.drainage = l.drainage;
+        s.drain_kind = l.drainMethod;
+        s.drain_spacing = l.detail[0];
+        s.drain_diameter = l.detail[1];
+        s.alpha = l.detail[2];
+        s.perm_ratio = l.detail[3];
+        s.share_ratio = l.detail[4];
+        s.replace_ratio = l.detail[5];
+        s.beta = l.detail[6];
         s.curve_elogp = s.curve_mv = s.curve_cv = static_cast<i16>(i + 1);
     }
 
-    d.block_count = in.Count(kMaxLoadBlocks, "盛土数");
-    for (int i = 0; i < d.block_count; ++i) {
+    d.block_count = f.embankmentCount;
+    for (int i = 0; i < f.embankmentCount; ++i) {
         LoadBlockRec& b = d.blocks[i];
-        ReadOutline(in, b);
-        b.unit_weight = in.Next().Real(Item::UnitWeight);
-        ReadStageLine(in, b.stage, b.start_day, b.days);
+        TakeOutline(f.embankments[i].outline, b);
+        b.unit_weight = f.embankments[i].unitWeight;
+        TakeStage(f.embankments[i].stage, b.stage, b.start_day, b.days);
     }
 
-    d.cut_count = in.Count(kMaxCutBlocks, "切土数");
-    for (int i = 0; i < d.cut_count; ++i) {
-        CutBlockRec& b = d.cuts[i];
-        ReadOutline(in, b);
-        b.unit_weight = in.Next().Real(Item::UnitWeight);
+    d.cut_count = f.cutCount;
+    for (int i = 0; i < f.cutCount; ++i) {
+        TakeOutline(f.cuts[i].outline, d.cuts[i]);
+        d.cuts[i].unit_weight = f.cuts[i].unitWeight;
     }
 
-    // The soil layer count again: a copy that differs means a damaged file.
-    in.Next().Int(d.soil_count, d.soil_count, "土層数が前の土層数と異なります。");
-    for (int i = 0; i < d.soil_count; ++i) {
-        ReadCurve(in, d.elogp, "曲線の点数", false, Item::CurvePressure, Item::VoidRatio, 10.0, 1.0, false);
-        ReadCurve(in, d.mv, "曲線の点数", false, Item::CurvePressure, Item::MvValue, 10.0, 0.1, false);
-        ReadCurve(in, d.cv, "曲線の点数", false, Item::CurvePressure, Item::CvValue, 10.0, 10000.0, true);
+    // Pressures are kept in tenths of kN/m2, Mv ten times m2/kN, Cv in cm2/day.
+    for (int i = 0; i < f.layerCount; ++i) {
+        TakeCurve(f.curves[i].elogp, d.elogp, 10.0, 1.0, false);
+        TakeCurve(f.curves[i].mv, d.mv, 10.0, 0.1, false);
+        TakeCurve(f.curves[i].cv, d.cv, 10.0, 10000.0, true);
     }
+    for (int k = 0; k < kSandCurveCount; ++k) TakeCurve(f.sand[k], d.sand, 1.0, 1.0, false);
 
-    in.Next().Int(kSandCurveCount, kSandCurveCount, kBadCurve);  // always five sand curves
-    for (int k = 0; k < kSandCurveCount; ++k)
-        ReadCurve(in, d.sand, "BKHough曲線の点数", true, Item::SandPressure, Item::SandVoidRatio, 1.0, 1.0, false);
+    TakeLoads(f.pointLoadCount, f.pointLoads, d.point_load_count, d.point_loads);
+    TakeLoads(f.lineLoadCount, f.lineLoads, d.line_load_count, d.line_loads);
+    TakeLoads(f.stripLoadCount, f.stripLoads, d.strip_load_count, d.strip_loads);
 
-    auto readLoads = [&](int& count, std::array<LoadRec, kMaxLoads>& table, Item load, bool strip, const char* name) {
-        count = in.Count(kMaxLoads, name);
-        for (int i = 0; i < count; ++i) {
-            LoadRec& r = table[i];
-            LineScan head = in.Next();
-            head.Int();
-            r.load = head.Real(load);
-            LineScan p1 = in.Next();
-            r.x1 = p1.Real(Item::X);
-            r.y1 = p1.Real(Item::Y);
-            if (strip) {
-                LineScan p2 = in.Next();
-                r.x2 = p2.Real(Item::X);
-                r.y2 = p2.Real(Item::Y);
-            }
-            ReadStageLine(in, r.stage, r.start_day, r.days);
-        }
-    };
-    readLoads(d.point_load_count, d.point_loads, Item::PointLoad, false, "集中荷重数");
-    readLoads(d.line_load_count, d.line_loads, Item::LineLoad, false, "線荷重数");
-    readLoads(d.strip_load_count, d.strip_loads, Item::StripLoad, true, "帯状荷重数");
-
-    d.wall_count = in.Count(kMaxWalls, "矢板の数");
-    for (int i = 0; i < d.wall_count; ++i) {
-        LineScan l = in.Next();
-        d.walls[i].x = l.Real(Item::X);
-        d.walls[i].top = l.Real(Item::Y);
-        d.walls[i].bottom = l.Real(Item::Y);
+    d.wall_count = f.wallCount;
+    for (int i = 0; i < f.wallCount; ++i) {
+        d.walls[i].x = f.walls[i].x;
+        d.walls[i].top = f.walls[i].top;
+        d.walls[i].bottom = f.walls[i].bottom;
     }
 }
 
 }  // namespace
 
-void read_calc_input(const std::filesystem::path& folder, CalcInput& in, MessageSink& messages) {
+void read_calc_records(const std::filesystem::path& folder, calfile::File& records, MessageSink& messages) {
     const std::filesystem::path path = folder / kInputFileName;
     auto refuse = [&](const std::string& text, const char* why) {
         messages.Show(Message{text, "error", MsgIcon::None, MsgButtons::Ok, 0});
@@ -302,19 +274,23 @@ void read_calc_input(const std::filesystem::path& folder, CalcInput& in, Message
             refuse("条件ファイル(CAL_TNK.DAT)が通常のファイルではありません（フォルダーや特殊なファイルです）。",
                    "input not a regular file");
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxInputBytes)
+        if (!ec && size > MaxInputBytes())
             refuse(CFormat("条件ファイル(CAL_TNK.DAT)が大きすぎます（%ju バイト。計算できる最大の断面でも %ju "
                            "バイトを超えません）。",
-                           static_cast<std::uintmax_t>(size), static_cast<std::uintmax_t>(kMaxInputBytes)),
+                           static_cast<std::uintmax_t>(size), MaxInputBytes()),
                    "input file too large");
     }
     try {
-        const std::string text = DecodeCp932Text(ReadFileBytes(path, kMaxInputBytes));
+        const std::string text = DecodeCp932Text(ReadFileBytes(path, MaxInputBytes()));
+        // Every try reads into the same record, from its defaults.
+        std::unique_ptr<calfile::File> file;
         auto parse = [&](FieldFile& f) {
-            InputLines lines(f);
-            ReadAll(lines, in);
+            file = std::make_unique<calfile::File>();
+            CalIn io(f);
+            calfile::Walk(io, *file);
         };
         ReadFields(text, parse);
+        records = std::move(*file);
     } catch (const FileFault& bad) {
         if (bad.Line() <= 0)
             refuse("条件ファイル(CAL_TNK.DAT)を読み込めません。" +
@@ -322,6 +298,12 @@ void read_calc_input(const std::filesystem::path& folder, CalcInput& in, Message
                    "input file unreadable");
         refuse("条件ファイル(CAL_TNK.DAT)の" + FaultText(bad.Line(), bad.Reason()), "malformed input");
     }
+}
+
+void read_calc_input(const std::filesystem::path& folder, CalcInput& in, MessageSink& messages) {
+    auto records = std::make_unique<calfile::File>();
+    read_calc_records(folder, *records, messages);
+    Take(*records, in);
 }
 
 }  // namespace kova::engine

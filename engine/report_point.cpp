@@ -95,7 +95,6 @@ void write_column(print::PageWriter& p, const Ctx& c) {
         p.Field(field::ColumnRow::Soil, "切り土");
     }
     const SoilColumn& col = c.st.work.column;
-    double overburden = 0;
     for (int i = 0; i < c.h.layer_count; ++i) {
         const SoilLayerRec& s = c.layer(i);
         const double thick = col.top[i] - col.bottom[i];
@@ -104,9 +103,8 @@ void write_column(print::PageWriter& p, const Ctx& c) {
         p.Field(field::ColumnRow::Bottom, real_text("%7.3lf", col.bottom[i]));
         p.Field(field::ColumnRow::Thickness, real_text("%6.3lf", thick));
         p.Field(field::ColumnRow::UnitWeight, real_text("%6.3lf", s.unit_weight));
-        p.Field(field::ColumnRow::TopOverburden, real_text("%7.3lf", overburden));
-        overburden += round_to_step(thick * s.unit_weight, 0.001, 0);
-        p.Field(field::ColumnRow::BottomOverburden, real_text("%7.3lf", overburden));
+        p.Field(field::ColumnRow::TopOverburden, real_text("%7.3lf", col.p_top[i]));
+        p.Field(field::ColumnRow::BottomOverburden, real_text("%7.3lf", col.p_bottom[i]));
         p.Field(field::ColumnRow::P0, real_text("%7.3lf", c.h.p0[i]));
         p.Field(field::ColumnRow::Unloading, Dashes(3));
         p.Field(field::ColumnRow::Soil, kind_text(s.soil_kind));

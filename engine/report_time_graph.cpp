@@ -16,6 +16,7 @@
 #include "print/text_board.hpp"
 #include "rules/segments.hpp"
 #include "textio/cformat.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::engine {
 namespace {
@@ -839,7 +840,7 @@ void draw_time_settlement(const EngineState& st, int position, int longestTime) 
         if (t == 0 || board.Free(print::Grown(print::TextExtentOf(500 + x, 350, 70, 0, label), kDayLabelGap)))
             w.Text(500, 0, x, 350, 70, 70, 0, 2, label);
     }
-    w.Text(0, 0, 1700, 220, 100, 100, 0, 2, "経  過  時  間 (日)");
+    w.Text(0, 0, 1700, 220, 100, 100, 0, 2, texts::kElapsedDaysAxis);
 
     {
         double s = 0;

@@ -26,6 +26,7 @@
 #include "engine/stress.hpp"
 #include "textio/cformat.hpp"
 #include "textio/textfile.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::engine {
 namespace {
@@ -138,8 +139,8 @@ void WriteResultFile(EngineState& st, const char* name, const std::string& text,
         WriteCp932FileAtomic(st.folder / name, text);
     } catch (const TextError& e) {
         const std::filesystem::path file = name;
-        messages.Show(Message{CFormat("結果ﾌｧｲﾙ(%s)に書き込み出来ません。", name) + WriteFaultDetail(e, &file),
-                              "error", MsgIcon::None, MsgButtons::Ok, 0});
+        messages.Show(Message{texts::CannotWrite("結果ﾌｧｲﾙ", name) + WriteFaultDetail(e, &file), "error",
+                              MsgIcon::None, MsgButtons::Ok, 0});
         throw RunAborted("cannot write results");
     }
 }

@@ -1,21 +1,24 @@
 #include "model/calcinput.hpp"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "model/blocks.hpp"
 #include "model/boundary.hpp"
-#include "model/linebuilder.hpp"
 #include "model/trace.hpp"
+#include "textio/calc_file.hpp"
 #include "textio/cp932.hpp"
 #include "textio/numfmt.hpp"
+#include "textio/textfile.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
 namespace {
 
-constexpr const char* kWriteMsg = "条件ﾌｧｲﾙ(CAL_TNK.DAT)に書き込み出来ません。";
+const std::string kWriteMsg = texts::CannotWrite("条件ﾌｧｲﾙ", kCalcInputFile);
 
 // A failure with its message box.
 struct Failure {
@@ -44,19 +47,9 @@ std::string EngineText(const std::string& s) {
 }
 
 
-// A count line, for a count the table can hold.
-void CountLine(LineBuilder& out, int count, int limit, std::string_view label) {
-    CheckCount(count, limit);
-    out.Line(ListLine().Int(count).Str(label));
-}
-
-void StageLine(LineBuilder& out, const Model& m, i16 stage) {
+calfile::Stage StageOf(const Model& m, i16 stage) {
     if (stage < 1 || stage > kMaxStages) WriteFailure();
-    out.Line(ListLine()
-                 .Int(stage)
-                 .Int(m.StageStartDay[stage - 1])
-                 .Int(m.StageDays[stage - 1])
-                 .Str("段階荷重番号,施工開始日,施工日数"));
+    return {stage, m.StageStartDay[stage - 1], m.StageDays[stage - 1]};
 }
 
 // The block's interior point is where the user traced it from: once it lies
@@ -84,13 +77,13 @@ void CheckInteriorPoint(const Model& m, BlockRef ref) {
                   MsgIcon::None};
 }
 
-// Header line, the vertex numbers and the label point of a block. A vertex
+// The vertices of a block as point numbers, and its label point. A vertex
 // without its boundary point is refused naming the block and the vertex.
-void BlockOutline(LineBuilder& out, const Model& m, BlockRef ref, std::string_view countLabel,
-                  std::string_view vertexLabel, const char* missingMsg) {
+void TakeOutline(calfile::Outline& o, const Model& m, BlockRef ref, const char* missingMsg) {
     const SoilBlock& b = BlockAt(m, ref);
     CheckCount(b.nPt, kMaxVertices);
-    out.Line(ListLine().Int(ref.index + 1).Int(b.nPt).Str(countLabel));
+    o.number = ref.index + 1;
+    o.count = b.nPt;
     for (int k = 0; k < b.nPt; ++k) {
         // Traced vertices carry exactly the coordinates of their points.
         i16 pt = FindBndPt(m, b.PX[k], b.PY[k], 0);
@@ -98,110 +91,110 @@ void BlockOutline(LineBuilder& out, const Model& m, BlockRef ref, std::string_vi
             throw Failure{std::string(missingMsg) + "\r" + BlockTitle(m, ref) + " の構成点 " + std::to_string(k + 1) +
                               " (X=" + FormatFixed(b.PX[k], 3) + ", Y=" + FormatFixed(b.PY[k], 3) + ")",
                           MsgIcon::None};
-        out.Line(ListLine().Int(k + 1).Int(pt + 1).Str(vertexLabel));
+        o.vertices[k] = {k + 1, pt + 1};
     }
-    out.Line(ListLine().Real(b.CX).Real(b.CY).Str("ブロック中心"));
+    o.cx = b.CX;
+    o.cy = b.CY;
 }
 
-void CurveLines(LineBuilder& out, const CurveTable& c, int i, std::string_view headLabel, std::string_view pointLabel,
-                bool withIndexLine = false) {
+void TakeCurve(calfile::Curve& out, const CurveTable& c, int i) {
     CheckCount(c.n, kMaxCurvePts);
-    out.Line(ListLine().Int(i + 1).Int(c.n).Str(headLabel));
-    if (withIndexLine) out.Line(ListLine().Int(i));
-    for (int k = 0; k < c.n; ++k) out.Line(ListLine().Int(k + 1).Real(c.X[k]).Real(c.Y[k]).Str(pointLabel));
+    out.number = i + 1;
+    out.count = c.n;
+    out.index = i;
+    for (int k = 0; k < c.n; ++k) out.points[k] = {k + 1, c.X[k], c.Y[k]};
 }
 
-void LoadLines(LineBuilder& out, const Model& m, const std::array<LoadRec, kMaxLoads + 1>& loads, int count,
-               std::string_view countLabel, bool strip) {
-    CountLine(out, count, kMaxLoads, countLabel);
-    for (int i = 0; i < count; ++i) {
+void TakeLoads(int& count, std::array<calfile::Load, calfile::kMaxLoads>& out, const Model& m,
+               const std::array<LoadRec, kMaxLoads + 1>& loads, int n) {
+    CheckCount(n, kMaxLoads);
+    count = n;
+    for (int i = 0; i < n; ++i) {
         const LoadRec& l = loads[i];
-        out.Line(ListLine().Int(i + 1).Real(l.Load).Str("荷重"));
-        out.Line(ListLine().Real(l.X1).Real(l.Y1).Str(strip ? "開始位置" : "位置"));
-        if (strip) out.Line(ListLine().Real(l.X2).Real(l.Y2).Str("終了位置"));
-        StageLine(out, m, l.Stage);
+        out[i] = {i + 1, l.Load, l.X1, l.Y1, l.X2, l.Y2, StageOf(m, l.Stage)};
     }
 }
 
-void Build(const Model& m, LineBuilder& out) {
+// The model as the file's records, checked in the file's order.
+void Take(const Model& m, calfile::File& f) {
     const StudyCond& c = m.Cond;
-    out.Line(ListLine().Str(EngineText(c.ProjectTitle)));
-    out.Line(ListLine().Int(c.LeavePeriod));
-    out.Line(ListLine().Real(c.ResidualSettlement));
-    out.Line(ListLine().Int(c.TimeCondKind));
-    out.Line(ListLine().Int(c.UseSandImmediate));
-    out.Line(ListLine().Int(c.UseCutPreload));
-    out.Line(ListLine().Int(c.MvPMethod));
-    out.Line(ListLine().Int(c.CvPMethod));
-    out.Line(ListLine().Int(c.AutoScaleXY));
+    f.title = EngineText(c.ProjectTitle);
+    f.leavePeriod = c.LeavePeriod;
+    f.residualSettlement = c.ResidualSettlement;
+    f.timeCondKind = c.TimeCondKind;
+    f.useSandImmediate = c.UseSandImmediate;
+    f.useCutPreload = c.UseCutPreload;
+    f.mvPMethod = c.MvPMethod;
+    f.cvPMethod = c.CvPMethod;
+    f.autoScaleXY = c.AutoScaleXY;
 
-    CountLine(out, m.CalcPosCount, kMaxCalcPos, "計算位置数");
-    for (int i = 0; i < m.CalcPosCount; ++i) {
-        out.Line(ListLine().Int(i + 1).Real(c.CalcPosX[i]).Str("計算位置座標"));
-        out.Line(ListLine().Str(EngineText(c.CalcPosName[i])));
-    }
+    CheckCount(m.CalcPosCount, kMaxCalcPos);
+    f.positionCount = m.CalcPosCount;
+    for (int i = 0; i < m.CalcPosCount; ++i) f.positions[i] = {i + 1, c.CalcPosX[i], EngineText(c.CalcPosName[i])};
 
-    CountLine(out, m.BndPtCount, kMaxBndPts, "境界点数");
-    for (int i = 0; i < m.BndPtCount; ++i)
-        out.Line(ListLine().Int(i + 1).Real(m.BndPt[i].X).Real(m.BndPt[i].Y).Str("境界点座標"));
+    CheckCount(m.BndPtCount, kMaxBndPts);
+    f.pointCount = m.BndPtCount;
+    for (int i = 0; i < m.BndPtCount; ++i) f.points[i] = {i + 1, m.BndPt[i].X, m.BndPt[i].Y};
 
-    CountLine(out, m.SoilLayerCount, kMaxBlocks, "土層数");
+    CheckCount(m.SoilLayerCount, kMaxBlocks);
+    f.layerCount = m.SoilLayerCount;
     for (int i = 0; i < m.SoilLayerCount; ++i) {
         const SoilBlock& b = m.SoilLayer[i];
         const SoilParamRec& p = m.SoilParam[i];
-        const DrainMethodRec& d = m.DrainMethod[i];
+        calfile::Layer& l = f.layers[i];
         const BlockRef ref{kKindSoilLayer, static_cast<i16>(i)};
-        BlockOutline(out, m, ref, "土層構成点数", "土層構成点番号", "土層ブロックを構成する境界点がありません");
+        TakeOutline(l.outline, m, ref, "土層ブロックを構成する境界点がありません");
         CheckInteriorPoint(m, ref);
-        out.Line(ListLine().Int(p.SoilType).Str("土質"));
-        out.Line(ListLine().Real(b.UnitWeight).Int(p.NValue).Str("有効重量,Ｎ値"));
-        out.Line(ListLine().Real(p.C1).Real(p.C2).Real(p.C3).Str("圧縮指数"));
-        out.Line(ListLine().Int(p.SettleMethod).Str("沈下計算方法"));
-        out.Line(ListLine().Int(p.Drainage).Str("排水条件"));
-        out.Line(ListLine().Int(d.Method).Str("促進工法"));
-        ListLine detail;
-        for (double v : d.Detail) detail.Real(v);
-        out.Line(detail.Str("工法詳細"));
+        l.soilType = p.SoilType;
+        l.unitWeight = b.UnitWeight;
+        l.nValue = p.NValue;
+        l.c1 = p.C1;
+        l.c2 = p.C2;
+        l.c3 = p.C3;
+        l.method = p.SettleMethod;
+        l.drainage = p.Drainage;
+        l.drainMethod = m.DrainMethod[i].Method;
+        l.detail = m.DrainMethod[i].Detail;
     }
 
-    CountLine(out, m.EmbankmentCount, kMaxBlocks, "盛土数");
+    CheckCount(m.EmbankmentCount, kMaxBlocks);
+    f.embankmentCount = m.EmbankmentCount;
     for (int i = 0; i < m.EmbankmentCount; ++i) {
         const SoilBlock& b = m.Embankment[i];
         const BlockRef ref{kKindEmbankment, static_cast<i16>(i)};
-        BlockOutline(out, m, ref, "盛土構成点数", "盛土構成点番号", "盛土ブロックを構成する境界点がありません");
+        TakeOutline(f.embankments[i].outline, m, ref, "盛土ブロックを構成する境界点がありません");
         CheckInteriorPoint(m, ref);
-        out.Line(ListLine().Real(b.UnitWeight).Str("有効重量"));
-        StageLine(out, m, b.Stage);
+        f.embankments[i].unitWeight = b.UnitWeight;
+        f.embankments[i].stage = StageOf(m, b.Stage);
     }
 
-    CountLine(out, m.CutCount, kMaxBlocks, "切土数");
+    CheckCount(m.CutCount, kMaxBlocks);
+    f.cutCount = m.CutCount;
     for (int i = 0; i < m.CutCount; ++i) {
         const SoilBlock& b = m.CutBlock[i];
         const BlockRef ref{kKindCut, static_cast<i16>(i)};
-        BlockOutline(out, m, ref, "切土構成点数", "切土構成点番号", "切土ブロックを構成する境界点がありません");
+        TakeOutline(f.cuts[i].outline, m, ref, "切土ブロックを構成する境界点がありません");
         // Without the cut switch the engine takes no cut.
         if (c.UseCutPreload != 0) CheckInteriorPoint(m, ref);
-        out.Line(ListLine().Real(b.UnitWeight).Str("有効重量"));
+        f.cuts[i].unitWeight = b.UnitWeight;
     }
 
-    CountLine(out, m.SoilLayerCount, kMaxBlocks, "土層数");
     for (int i = 0; i < m.SoilLayerCount; ++i) {
-        CurveLines(out, m.ELogPCurve[i], i, "e-LogP曲線要素数", "e-LogP");
-        CurveLines(out, m.MvCurve[i], i, "LogMv-LogP曲線要素数", "LogMv-LogP");
-        CurveLines(out, m.CvCurve[i], i, "LogCv-LogP曲線要素数", "LogCv-LogP");
+        TakeCurve(f.curves[i].elogp, m.ELogPCurve[i], i);
+        TakeCurve(f.curves[i].mv, m.MvCurve[i], i);
+        TakeCurve(f.curves[i].cv, m.CvCurve[i], i);
     }
+    for (int d = 0; d < kSandCurves; ++d) TakeCurve(f.sand[d], m.BKHoughCurve[d], d);
 
-    CountLine(out, kSandCurves, kSandCurves, "BKHough曲線数");
-    for (int d = 0; d < kSandCurves; ++d) CurveLines(out, m.BKHoughCurve[d], d, "BKHough曲線要素数", "e-LogP", true);
+    TakeLoads(f.pointLoadCount, f.pointLoads, m, m.PointLoad, m.PointLoadCount);
+    TakeLoads(f.lineLoadCount, f.lineLoads, m, m.LineLoad, m.LineLoadCount);
+    TakeLoads(f.stripLoadCount, f.stripLoads, m, m.StripLoad, m.StripLoadCount);
 
-    LoadLines(out, m, m.PointLoad, m.PointLoadCount, "集中荷重数", false);
-    LoadLines(out, m, m.LineLoad, m.LineLoadCount, "線荷重数", false);
-    LoadLines(out, m, m.StripLoad, m.StripLoadCount, "帯状荷重数", true);
-
-    CountLine(out, m.SheetPileCount, kMaxSheetPiles, "矢板の数");
+    CheckCount(m.SheetPileCount, kMaxSheetPiles);
+    f.wallCount = m.SheetPileCount;
     for (int i = 0; i < m.SheetPileCount; ++i) {
         const SheetPileRec& w = m.SheetPile[i];
-        out.Line(ListLine().Real(w.X).Real(w.Top).Real(w.Bottom).Str("位置、天端、下端"));
+        f.walls[i] = {w.X, w.Top, w.Bottom};
     }
 }
 
@@ -209,8 +202,10 @@ void Build(const Model& m, LineBuilder& out) {
 
 bool FormatCalcInput(const Model& m, std::string& text, MessageSink& ui) {
     try {
-        LineBuilder out;
-        Build(m, out);
+        auto file = std::make_unique<calfile::File>();
+        Take(m, *file);
+        TextFileBuilder out;
+        for (const std::string& line : calfile::Lines(*file)) out.Line(line);
         // Every text must have a code page 932 form before anything is written.
         if (!IsCp932Encodable(out.Utf8())) WriteFailure();
         text = out.Utf8();

@@ -16,13 +16,15 @@
 #include "textio/fieldfile.hpp"
 #include "textio/fieldlist.hpp"
 #include "textio/textfile.hpp"
+#include "platform/texts.hpp"
+#include "textio/calc_file.hpp"
 
 namespace kova {
 
 namespace {
 
-constexpr const char* kWriteProjectMsg = "条件ﾌｧｲﾙ(.KOV)に書き込み出来ません。";
-constexpr const char* kWriteSnapshotMsg = "計算用条件ﾌｧｲﾙ(KOVA_JKN)に書き込み出来ません。";
+const std::string kWriteProjectMsg = texts::CannotWrite("条件ﾌｧｲﾙ", ".KOV");
+const std::string kWriteSnapshotMsg = texts::CannotWrite("計算用条件ﾌｧｲﾙ", "KOVA_JKN");
 constexpr const char* kReadProjectMsg = "条件ﾌｧｲﾙ(.KOV)が読み込み出来ません。";
 // The fullest section the tables hold writes a line for every point, every
 // boundary and cut line, every vertex of every block, every curve row and a
@@ -315,7 +317,7 @@ public:
     // The soil layer count is repeated four times; a file whose copies
     // differ is damaged.
     void SameLayerCount(const Model& m) {
-        if (Int(Item::BlockCount) != m.SoilLayerCount) Fail("土層数が前の土層数と異なります。");
+        if (Int(Item::BlockCount) != m.SoilLayerCount) Fail(calfile::kLayerCountDiffers);
     }
     void LineEnds(const BoundaryLine& l, const Model& m) {
         for (i16 pt : {l.pt1, l.pt2})

@@ -7,6 +7,7 @@
 #include "textio/listline.hpp"
 #include "textio/numfmt.hpp"
 #include "textio/textfile.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -80,7 +81,7 @@ bool WriteSandCurveFile(const std::filesystem::path& appPath, const SandCurves& 
         }
         WriteCp932FileAtomic(appPath / kSandCurveFile, out.Utf8());
     } catch (const TextError& e) {
-        ui.Notify("条件ﾌｧｲﾙ(BKHough1.CSV)に書き込み出来ません。" + WriteFaultDetail(e), MsgIcon::Exclamation);
+        ui.Notify(texts::CannotWrite("条件ﾌｧｲﾙ", "BKHough1.CSV") + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;

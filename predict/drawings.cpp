@@ -9,6 +9,7 @@
 #include "print/drawing_file.hpp"
 #include "print/print_common.hpp"
 #include "print/text_board.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 namespace {
@@ -168,7 +169,7 @@ std::filesystem::path WritePredictionDrawing(const StationRecord& s, const ObsSe
     if (yearMonth)
         texts.Text(0, 0, 1970, 350, kTextSize, 0, kTextMain, "時  間 (年月)");
     else
-        texts.Text(0, 0, 1900, 350, kTextSize, 0, kTextMain, "経  過  時  間 (日)");
+        texts.Text(0, 0, 1900, 350, kTextSize, 0, kTextMain, texts::kElapsedDaysAxis);
 
     // At most 1000 ticks: a huge final settlement would otherwise write
     // without end (v + 0.1 stops growing once v is large enough).

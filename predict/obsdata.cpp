@@ -13,6 +13,7 @@
 #include "textio/fieldlist.hpp"
 #include "textio/listline.hpp"
 #include "textio/textfile.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 namespace {
@@ -361,7 +362,7 @@ std::string ReadFailureText(const std::filesystem::path& file, std::string_view 
 }
 
 std::string WriteFailureText(const std::filesystem::path& file, std::string_view detail) {
-    std::string t = "ﾃﾞｰﾀﾌｧｲﾙ(" + file.filename().string() + ")に書き込み出来ません。";
+    std::string t = texts::CannotWrite("ﾃﾞｰﾀﾌｧｲﾙ", file.filename().string());
     if (!detail.empty()) t += "\r" + std::string(detail);
     return t;
 }

@@ -155,7 +155,11 @@ std::string NameWithUnit(const Limit& l) {
 }  // namespace
 
 std::string LimitMessage(Item item) {
-    return NameWithUnit(LimitOf(item)) + "は" + LimitRangeText(item) + "の範囲で指定してください。";
+    return RangeMessage(NameWithUnit(LimitOf(item)), LimitRangeText(item));
+}
+
+std::string RangeMessage(std::string_view subject, std::string_view range) {
+    return std::string(subject) + "は" + std::string(range) + "の範囲で指定してください。";
 }
 
 std::string LimitFileText(Item item) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kova {
 
@@ -118,6 +119,9 @@ std::string LimitRangeText(Item item);
 // The message for a refused value, e.g.
 // "単位体積重量(kN/m3)は0～100の範囲で指定してください。"
 std::string LimitMessage(Item item);
+// The same words for any subject and range text ("「X」の2行目", "0～100"):
+// every range message of the programs comes from here.
+std::string RangeMessage(std::string_view subject, std::string_view range);
 
 // The text for a value in a file outside its limit, e.g.
 // "単位体積重量(kN/m3)が0～100の範囲にありません。"

@@ -7,6 +7,7 @@
 
 #include "textio/cformat.hpp"
 #include "textio/numfmt.hpp"
+#include "rules/limits.hpp"
 
 namespace kova::grid {
 
@@ -255,7 +256,7 @@ std::string FieldText(std::string_view name, int row) {
 std::string NotANumberText(std::string_view name, int row) { return FieldText(name, row) + "には数値を入力してください。"; }
 
 std::string OutOfRangeText(std::string_view name, int row, std::string_view range) {
-    return FieldText(name, row) + "は" + std::string(range) + "の範囲で指定してください。";
+    return RangeMessage(FieldText(name, row), range);
 }
 
 }  // namespace kova::grid

@@ -16,7 +16,9 @@ template <class R, class Limit, class... T>
 struct Field {
     using Record = R;
     using Ref = std::variant<T*...>;
-    Ref (*at)(R&);  // nullptr: a line of its key alone (a column heading)
+    // nullptr: a line of its key alone (a column heading), or, without a
+    // key, a note that ends the line: its label, written and never read.
+    Ref (*at)(R&);
     Limit limit{};
     // A row with a key starts a line; a key that is not empty is the line's
     // first item. A row without a key continues the line before it.
@@ -112,7 +114,10 @@ void WriteRecord(Out&& out, const List& list, R& r) {
         const auto& f = list[k];
         if (f.key && k > 0) out.EndLine();
         if (f.HasKey()) out.Key(f.key);
-        if (f.at) std::visit([&](auto* p) { out.Write(*p, f); }, f.at(r));
+        if (f.at)
+            std::visit([&](auto* p) { out.Write(*p, f); }, f.at(r));
+        else if (!f.key)
+            out.Key(f.label);
     }
     out.EndLine();
 }

@@ -94,7 +94,7 @@ class Section:
             L('%d,"%s"' % (len(self.loads[kind]), head))
             for i, ld in enumerate(self.loads[kind]):
                 L('%d,%s,"荷重"' % (i + 1, num(ld["q"])))
-                L('%s,%s,"位置"' % (num(ld["x1"]), num(ld["y1"])))
+                L('%s,%s,"%s"' % (num(ld["x1"]), num(ld["y1"]), "開始位置" if kind == "strip" else "位置"))
                 if kind == "strip":
                     L('%s,%s,"終了位置"' % (num(ld["x2"]), num(ld["y2"])))
                 L('%d,%d,%d,"段階荷重番号,施工開始日,施工日数"' % ld["stage"])

@@ -8,6 +8,7 @@
 #include "textio/numfmt.hpp"
 #include "print/forms.hpp"
 #include "print/page_file.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 namespace {
@@ -41,7 +42,7 @@ void DeleteReportFiles(const std::filesystem::path& folder) {
 std::string ReportDateText(Date d) { return d.Text("%04d年%02d月%02d日"); }
 
 std::string ReportWriteFailureText(const std::string& fileName) {
-    return "帳票ﾌｧｲﾙ(" + fileName + ")に書き込み出来ません。";
+    return texts::CannotWrite("帳票ﾌｧｲﾙ", fileName);
 }
 
 void WriteStationReport(const ObsDataSet& data, int k, const std::filesystem::path& folder,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "predict/obsdata.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 class FileDialogs;
@@ -19,9 +20,9 @@ namespace kova::predict {
 
 inline constexpr const char* kUntitled = "無題";
 inline constexpr const char* kDataFilter = "ﾃﾞｰﾀ ﾌｧｲﾙ (*.tlm)|*.tlm";
-inline constexpr const char* kAskSaveText = "現在開いているデータが保存されていません。保存しますか？";
-inline constexpr const char* kAskSaveOnCloseText = "検討条件が更新されています。保存しますか？";
-inline constexpr const char* kNothingToPrintText = "未計算の為、印刷する帳票はありません。";
+inline constexpr const char* kAskSaveText = texts::kUnsavedData;
+inline constexpr const char* kAskSaveOnCloseText = texts::kUnsavedConditions;
+inline constexpr const char* kNothingToPrintText = texts::kNothingToPrint;
 
 // "Tolmadex - " and the chosen file's name without folder, cut before its
 // first period ("無題" for an untitled data set).

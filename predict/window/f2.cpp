@@ -33,6 +33,7 @@
 #include "shell/app_identity.hpp"
 #include "shell/command_table.hpp"
 #include "shell/recent_menu.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 namespace {
@@ -165,7 +166,7 @@ void f2::BuildCommands() {
          "ヘルプ",
          {{"help", "Tolmadex", [this] { help_Click(); }, 12, "ヘルプ", icon(QStyle::SP_DialogHelpButton)},
           {"s4"},
-          {"ver", "ﾊﾞｰｼﾞｮﾝ情報(&A)", [this] { ver_Click(); }}}},
+          {"ver", texts::kVersionMenu, [this] { ver_Click(); }}}},
     };
     // Buttons 8 to 10 (全表示, 拡大, 縮小) start nothing and are left out.
     actions_ = std::make_unique<CommandTable>(*this, menus, std::vector<int>{4, 11});

@@ -135,21 +135,21 @@ TEST(SoilLayerTable, UnknownMethodIsKeptUntilAnItemIsPicked) {
     TwoLayers(*host.model);
     Dialog4 d(host, nullptr);
     d.show();
-    EXPECT_EQ(d.Qflg_DB->CellText(1, 3), "7");
-    TypeCell(*d.Qflg_DB, 2, 6, "12.5");  // N of the other layer
+    EXPECT_EQ(d.Qflg_DB->CellText(1, Dialog4::Column("method")), "7");
+    TypeCell(*d.Qflg_DB, 2, Dialog4::Column("n_value"), "12.5");  // N of the other layer
     const SoilParamRec& p = host.model->SoilParam[0];
     EXPECT_EQ(p.SettleMethod, 7);
     EXPECT_EQ(p.C1, 1.23456);
     EXPECT_EQ(host.model->SoilLayer[0].UnitWeight, 6.54321);
     EXPECT_EQ(p.C2, 0.5);
     EXPECT_EQ(host.model->SoilParam[1].NValue, 12);
-    TypeCell(*d.Qflg_DB, 2, 6, "13.5");
+    TypeCell(*d.Qflg_DB, 2, Dialog4::Column("n_value"), "13.5");
     EXPECT_EQ(host.model->SoilParam[1].NValue, 14);
-    test::PickCell(*d.Qflg_DB, 1, 3, 1);
+    test::PickCell(*d.Qflg_DB, 1, Dialog4::Column("method"), 1);
     EXPECT_EQ(host.model->SoilParam[0].SettleMethod, 1);
-    test::PickCell(*d.Qflg_DB, 2, 2, 0);
+    test::PickCell(*d.Qflg_DB, 2, Dialog4::Column("soil"), 0);
     EXPECT_EQ(host.model->SoilParam[1].SoilType, 0);
-    TypeCell(*d.Qflg_DB, 1, 6, "40000");  // refused: outside the N values
+    TypeCell(*d.Qflg_DB, 1, Dialog4::Column("n_value"), "40000");  // refused: outside the N values
     EXPECT_EQ(host.messages.Count(), 1u);
     EXPECT_EQ(host.model->SoilParam[0].NValue, 3);
     d.CancelClicked();

@@ -241,7 +241,7 @@ TEST(Dialog8, OkAsksAboutAVoidRatioRisingWithPressure) {
             EXPECT_EQ(m.buttons, MsgButtons::YesNo);
             const QString header = d.Qflg_BK()->CellText(0, 2 + curve).remove(QLatin1Char('\n'));
             EXPECT_NE(m.text.find(header.left(header.indexOf(QLatin1Char('('))).toStdString()), std::string::npos) << m.text;
-            EXPECT_NE(m.text.find("6.830"), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find("第3点"), std::string::npos) << m.text;  // the row typed
             EXPECT_EQ(d.isVisible(), answer == MsgAnswer::No) << curve;
             EXPECT_EQ(host.model->BKHoughCurve[curve].Y[2] == before.BKHoughCurve[curve].Y[2], answer == MsgAnswer::No);
         }

@@ -32,6 +32,7 @@
 #include "engine/reader.hpp"
 #include "model/calcinput.hpp"
 #include "model/projectfile.hpp"
+#include "rules/curve_rule.hpp"
 #include "rules/limits.hpp"
 #include "rules/settle_methods.hpp"
 #include "tests/dialogs/dialog_test_util.hpp"
@@ -135,17 +136,17 @@ bool SandPressure(Model& m, double v) {
 std::vector<Place> Places() {
     return {
         {"土層 有効重量", Item::SoilUnitWeight, Real([](Model& m) -> double& { return m.SoilLayer[0].UnitWeight; }),
-         Table(&Dialog4::Qflg_DB), 1, 5},
+         Table(&Dialog4::Qflg_DB), 1, Dialog4::Column("unit_weight")},
         {"土層 土質", Item::SoilType, Whole([](Model& m) -> i16& { return m.SoilParam[0].SoilType; }, 2),
-         Table(&Dialog4::Qflg_DB), 1, 2, 1, Place::Picked},
+         Table(&Dialog4::Qflg_DB), 1, Dialog4::Column("soil"), 1, Place::Picked},
         // The second layer, As, is sand: only its method picks a curve of its own.
         {"土層 沈下計算 (砂質土)", Item::SettleMethod,
          Whole([](Model& m) -> i16& { return m.SoilParam[1].SettleMethod; }, kMethodCount), Table(&Dialog4::Qflg_DB), 2,
-         3, 1, Place::Picked},
+         Dialog4::Column("method"), 1, Place::Picked},
         {"土層 N値", Item::NValue, Whole([](Model& m) -> i16& { return m.SoilParam[0].NValue; }),
-         Table(&Dialog4::Qflg_DB), 1, 6},
+         Table(&Dialog4::Qflg_DB), 1, Dialog4::Column("n_value")},
         {"土層 圧縮指数Cc", Item::CompressionIndex, Real([](Model& m) -> double& { return m.SoilParam[0].C1; }),
-         Table(&Dialog4::Qflg_DB), 1, 7},
+         Table(&Dialog4::Qflg_DB), 1, Dialog4::Column("cc")},
         {"促進工法 打設間隔 d", Item::DrainSpacing, Drain(kSpacing), Table(&Dialog11::Qflg_SB), 1, 3},
         {"促進工法 直径 dw", Item::DrainDiameter, Drain(kDiameter), Table(&Dialog11::Qflg_SB), 1, 4},
         {"促進工法 係数 α", Item::DrainAlpha, Drain(kAlpha), Table(&Dialog11::Qflg_SB), 1, 5},
@@ -180,27 +181,27 @@ std::vector<Place> Places() {
         {"砂層 非常にゆるい砂", Item::SandVoidRatio, Real([](Model& m) -> double& { return m.BKHoughCurve[0].Y[1]; }),
          Table(&Dialog8::Qflg_BK), 2, 2},
         {"盛土 有効重量", Item::UnitWeight, Real([](Model& m) -> double& { return m.Embankment[0].UnitWeight; }),
-         Table(&Dialog1::Qflg_MB), 1, 2},
+         Table(&Dialog1::Qflg_MB), 1, Dialog1::Column("unit_weight")},
         {"盛土 段階", Item::Stage, Whole([](Model& m) -> i16& { return m.Embankment[0].Stage; }),
-         Table(&Dialog1::Qflg_MB), 1, 3},
+         Table(&Dialog1::Qflg_MB), 1, Dialog1::Column("stage")},
         {"切り土 有効重量", Item::UnitWeight, Real([](Model& m) -> double& { return m.CutBlock[0].UnitWeight; }),
-         Table(&Dialog10::Qflg_KB), 1, 2},
+         Table(&Dialog10::Qflg_KB), 1, Dialog10::Column("unit_weight")},
         {"載荷 開始日数", Item::StageStartDay, Whole([](Model& m) -> i16& { return m.StageStartDay[1]; }),
-         Table(&Dialog6::Qflg_KK), 2, 1},
+         Table(&Dialog6::Qflg_KK), 2, Dialog6::Column("start")},
         {"載荷 施工日数", Item::StageDays, Whole([](Model& m) -> i16& { return m.StageDays[1]; }),
-         Table(&Dialog6::Qflg_KK), 2, 2},
+         Table(&Dialog6::Qflg_KK), 2, Dialog6::Column("days")},
         {"計算位置 X座標", Item::X, Real([](Model& m) -> double& { return m.Cond.CalcPosX[0]; }),
-         Table(&Dialog7::Qflg_KP), 1, 2},
+         Table(&Dialog7::Qflg_KP), 1, Dialog7::Column("x")},
         {"集中荷重 荷重値", Item::PointLoad, Real([](Model& m) -> double& { return m.PointLoad[0].Load; }),
-         Table(&Dialog12::Qflg_SK), 1, 3},
+         Table(&Dialog12::Qflg_SK), 1, Dialog12::PointColumn("load")},
         {"集中荷重 段階", Item::Stage, Whole([](Model& m) -> i16& { return m.PointLoad[0].Stage; }),
-         Table(&Dialog12::Qflg_SK), 1, 4},
+         Table(&Dialog12::Qflg_SK), 1, Dialog12::PointColumn("stage")},
         {"線荷重 荷重値", Item::LineLoad, Real([](Model& m) -> double& { return m.LineLoad[0].Load; }),
-         Table(&Dialog12::Qflg_LK), 1, 3},
+         Table(&Dialog12::Qflg_LK), 1, Dialog12::LineColumn("load")},
         {"帯状荷重 荷重値", Item::StripLoad, Real([](Model& m) -> double& { return m.StripLoad[0].Load; }),
-         Table(&Dialog12::Qflg_OK), 1, 5},
+         Table(&Dialog12::Qflg_OK), 1, Dialog12::StripColumn("load")},
         {"矢板 下端標高", Item::Y, Real([](Model& m) -> double& { return m.SheetPile[0].Bottom; }),
-         Table(&Dialog15::Qflg_YT), 1, 3},
+         Table(&Dialog15::Qflg_YT), 1, Dialog15::Column("bottom")},
         {"計算条件 放置期間", Item::LeavePeriod, Whole([](Model& m) -> i16& { return m.Cond.LeavePeriod; }),
          ConditionBox(0)},
         {"計算条件 残留沈下量", Item::ResidualSettlement,
@@ -334,6 +335,23 @@ std::string Kind(const std::string& text) {
     return out;
 }
 
+// A curve fault after the head that names the layer and the curve: what
+// the engine and the dialogs must word alike; empty for any other text.
+std::pair<std::string, std::string> CurveFaultTail(const std::string& text) {
+    std::size_t at = std::string::npos;
+    const char* curve = nullptr;
+    for (const SoilCurveRow& row : kSoilCurves)
+        if (std::size_t k = text.rfind(row.name); k != std::string::npos && (at == std::string::npos || k > at)) {
+            at = k;
+            curve = row.name;
+        }
+    if (!curve) return {};
+    std::size_t from = std::string::npos;
+    for (const char* start : {"の第", "に点が", "の点が"}) from = std::min(from, text.find(start, at));
+    if (from == std::string::npos) return {};
+    return {curve, text.substr(from, text.find('\r', from) - from)};
+}
+
 TEST(EngineRefusals, EachMeetsADialogCheckFirst) {
     auto example = std::make_unique<Model>();
     {
@@ -351,6 +369,7 @@ TEST(EngineRefusals, EachMeetsADialogCheckFirst) {
     auto model = std::make_unique<Model>();
     // Each kind of refusal at each place, and the dialog check that met it first.
     std::map<std::string, std::string> walked;
+    std::set<std::string> curvesCompared;
     for (const Context& c : Contexts()) {
         *model = *example;
         c.apply(*model);
@@ -377,12 +396,19 @@ TEST(EngineRefusals, EachMeetsADialogCheckFirst) {
                 const bool atCell = !a.atCell.empty();
                 EXPECT_TRUE(atCell || (!a.atOk.empty() && !a.closed)) << "the dialog stores what the engine refuses";
                 if (!atCell && a.atOk.empty()) continue;
+                // A curve fault the dialog tells is worded as the engine words it.
+                const auto told = CurveFaultTail((atCell ? a.atCell : a.atOk).front());
+                if (const auto refusedTail = CurveFaultTail(engineText); !told.first.empty() && !refusedTail.first.empty()) {
+                    EXPECT_EQ(told, refusedTail);
+                    curvesCompared.insert(told.first);
+                }
                 walked.emplace(Kind(engineText) + "\n    " + p.where + (atCell ? " (left): " : " (OK): "),
                                (atCell ? a.atCell : a.atOk).front() + "  [" + c.name + "]");
             }
         }
     }
     EXPECT_FALSE(walked.empty());
+    EXPECT_EQ(curvesCompared.size(), std::size(kSoilCurves)) << "a curve whose faults no dialog tells";
     std::cout << drives << " refused values typed\n";
     for (const auto& [refusal, check] : walked) std::cout << refusal << check << "\n";
 }

@@ -199,29 +199,29 @@ void NoEdit(Model&) {}
 TEST(RoundTrip, OkKeepsEveryUntouchedValueBitForBit) {
     const Case cases[] = {
         {"points", [](auto& h) { OpenEditOk<Dialog0>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"points, one Y", [](auto& h) { OpenEditOk<Dialog0>(h, &Dialog0::Qflg_NB, 3, 2, "-2.5"); },
+        {"points, one Y", [](auto& h) { OpenEditOk<Dialog0>(h, &Dialog0::Qflg_NB, 3, Dialog0::Column("y"), "-2.5"); },
          [](Model& m) { m.BndPt[2].Y = -2.5; }},
         {"embankments", [](auto& h) { OpenEditOk<Dialog1>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"embankments, one name", [](auto& h) { OpenEditOk<Dialog1>(h, &Dialog1::Qflg_MB, 2, 1, "B1"); },
+        {"embankments, one name", [](auto& h) { OpenEditOk<Dialog1>(h, &Dialog1::Qflg_MB, 2, Dialog1::Column("name"), "B1"); },
          [](Model& m) { m.Embankment[1].Name = "B1"; }},
         {"layers", [](auto& h) { OpenEditOk<Dialog4>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"layers, one N", [](auto& h) { OpenEditOk<Dialog4>(h, &Dialog4::Qflg_DB, 4, 6, "12.5"); },
+        {"layers, one N", [](auto& h) { OpenEditOk<Dialog4>(h, &Dialog4::Qflg_DB, 4, Dialog4::Column("n_value"), "12.5"); },
          [](Model& m) { m.SoilParam[3].NValue = 12; }},
         {"stages", [](auto& h) { OpenEditOk<Dialog6>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"stages, one day", [](auto& h) { OpenEditOk<Dialog6>(h, &Dialog6::Qflg_KK, 5, 2, "3"); },
+        {"stages, one day", [](auto& h) { OpenEditOk<Dialog6>(h, &Dialog6::Qflg_KK, 5, Dialog6::Column("days"), "3"); },
          [](Model& m) { m.StageDays[4] = 3; }},
         {"positions", [](auto& h) { OpenEditOk<Dialog7>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"positions, one X", [](auto& h) { OpenEditOk<Dialog7>(h, &Dialog7::Qflg_KP, 20, 2, "－３．２５"); },
+        {"positions, one X", [](auto& h) { OpenEditOk<Dialog7>(h, &Dialog7::Qflg_KP, 20, Dialog7::Column("x"), "－３．２５"); },
          [](Model& m) { m.Cond.CalcPosX[19] = -3.25; }},
         {"cuts", [](auto& h) { OpenEditOk<Dialog10>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"cuts, one weight", [](auto& h) { OpenEditOk<Dialog10>(h, &Dialog10::Qflg_KB, 1, 2, "18.12345"); },
+        {"cuts, one weight", [](auto& h) { OpenEditOk<Dialog10>(h, &Dialog10::Qflg_KB, 1, Dialog10::Column("unit_weight"), "18.12345"); },
          [](Model& m) { m.CutBlock[0].UnitWeight = 18.123; }},
         {"loads", [](auto& h) { OpenEditOk<Dialog12>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"loads, one strip value", [](auto& h) { OpenEditOk<Dialog12>(h, &Dialog12::Qflg_OK, 2, 5, "-7.125"); },
+        {"loads, one strip value", [](auto& h) { OpenEditOk<Dialog12>(h, &Dialog12::Qflg_OK, 2, Dialog12::StripColumn("load"), "-7.125"); },
          [](Model& m) { m.StripLoad[1].Load = -7.125; }},
         {"conditions", [](auto& h) { OpenEditOk<Dialog13>(h, nullptr, 0, 0, nullptr); }, NoEdit},
         {"walls", [](auto& h) { OpenEditOk<Dialog15>(h, nullptr, 0, 0, nullptr); }, NoEdit},
-        {"walls, one top", [](auto& h) { OpenEditOk<Dialog15>(h, &Dialog15::Qflg_YT, 3, 2, "4.5"); },
+        {"walls, one top", [](auto& h) { OpenEditOk<Dialog15>(h, &Dialog15::Qflg_YT, 3, Dialog15::Column("top"), "4.5"); },
          [](Model& m) { m.SheetPile[2].Top = 4.5; }},
     };
     for (const Case& c : cases) {
@@ -262,50 +262,50 @@ TEST(RoundTrip, CancelAfterEditsLeavesTheWholeModelAsItWas) {
     const EditCase cases[] = {
         Edits<Dialog0>("points", true,
                        [](Dialog0& d) {
-                           TypeCell(*d.Qflg_NB, 3, 2, "-2.5");
+                           TypeCell(*d.Qflg_NB, 3, Dialog0::Column("y"), "-2.5");
                            GridKey(*d.Qflg_NB, 2, 1, Qt::Key_Insert);
-                           TypeCell(*d.Qflg_NB, 2, 1, "77");
+                           TypeCell(*d.Qflg_NB, 2, Dialog0::Column("x"), "77");
                            GridKey(*d.Qflg_NB, 6, 1, Qt::Key_Delete, Qt::ControlModifier);  // a point with lines
                        }),
         Edits<Dialog1>("embankments", true,
                        [](Dialog1& d) {
-                           TypeCell(*d.Qflg_MB, 2, 1, "B1");
-                           TypeCell(*d.Qflg_MB, 3, 2, "20.5");
-                           TypeCell(*d.Qflg_MB, 1, 3, "2");
+                           TypeCell(*d.Qflg_MB, 2, Dialog1::Column("name"), "B1");
+                           TypeCell(*d.Qflg_MB, 3, Dialog1::Column("unit_weight"), "20.5");
+                           TypeCell(*d.Qflg_MB, 1, Dialog1::Column("stage"), "2");
                        }),
         Edits<Dialog4>("layers", true,
                        [](Dialog4& d) {
-                           TypeCell(*d.Qflg_DB, 4, 6, "12");
-                           test::PickCell(*d.Qflg_DB, 1, 3, 2);
-                           TypeCell(*d.Qflg_DB, 2, 1, "Dg");
+                           TypeCell(*d.Qflg_DB, 4, Dialog4::Column("n_value"), "12");
+                           test::PickCell(*d.Qflg_DB, 1, Dialog4::Column("method"), 2);
+                           TypeCell(*d.Qflg_DB, 2, Dialog4::Column("name"), "Dg");
                        }),
         Edits<Dialog6>("stages", false,
                        [](Dialog6& d) {
-                           TypeCell(*d.Qflg_KK, 5, 2, "3");
-                           TypeCell(*d.Qflg_KK, 1, 1, "4");
+                           TypeCell(*d.Qflg_KK, 5, Dialog6::Column("days"), "3");
+                           TypeCell(*d.Qflg_KK, 1, Dialog6::Column("start"), "4");
                        }),
         Edits<Dialog7>("positions", true,
                        [](Dialog7& d) {
                            d.txt_dg7->setText(QStringLiteral("別の業務"));
-                           TypeCell(*d.Qflg_KP, 20, 2, "-3.25");
+                           TypeCell(*d.Qflg_KP, 20, Dialog7::Column("x"), "-3.25");
                            GridKey(*d.Qflg_KP, 3, 1, Qt::Key_Delete, Qt::ControlModifier);
                        }),
         Edits<Dialog10>("cuts", false,
                         [](Dialog10& d) {
-                            TypeCell(*d.Qflg_KB, 1, 2, "18.5");
-                            TypeCell(*d.Qflg_KB, 2, 1, "C2");
+                            TypeCell(*d.Qflg_KB, 1, Dialog10::Column("unit_weight"), "18.5");
+                            TypeCell(*d.Qflg_KB, 2, Dialog10::Column("name"), "C2");
                         }),
         Edits<Dialog12>("loads", false,
                         [](Dialog12& d) {
-                            TypeCell(*d.Qflg_SK, 1, 1, "7");
-                            TypeCell(*d.Qflg_LK, 1, 4, "2");
-                            TypeCell(*d.Qflg_OK, 2, 5, "-7.125");
+                            TypeCell(*d.Qflg_SK, 1, Dialog12::PointColumn("x"), "7");
+                            TypeCell(*d.Qflg_LK, 1, Dialog12::LineColumn("stage"), "2");
+                            TypeCell(*d.Qflg_OK, 2, Dialog12::StripColumn("load"), "-7.125");
                         }),
         Edits<Dialog15>("walls", true,
                         [](Dialog15& d) {
-                            TypeCell(*d.Qflg_YT, 3, 2, "4.5");
+                            TypeCell(*d.Qflg_YT, 3, Dialog15::Column("top"), "4.5");
                             GridKey(*d.Qflg_YT, 1, 1, Qt::Key_Insert);
-                            TypeCell(*d.Qflg_YT, 1, 1, "2");
+                            TypeCell(*d.Qflg_YT, 1, Dialog15::Column("x"), "2");
                         }),
     };
     for (const EditCase& c : cases)

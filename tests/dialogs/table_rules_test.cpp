@@ -89,32 +89,32 @@ void ClickOk(QDialog& d) {
 
 std::vector<TableCase> Cases() {
     return {
-        {"境界点", Make(&Dialog0::Qflg_NB), 2, 1, "2e7", "「X」の2行目は-10000000～10000000の範囲で指定してください。",
+        {"境界点", Make(&Dialog0::Qflg_NB), 2, Dialog0::Column("x"), "2e7", "「X」の2行目は-10000000～10000000の範囲で指定してください。",
          "5.000", [](const Model& m) { return m.BndPt[1].X; }},
-        {"盛土", Make(&Dialog1::Qflg_MB), 2, 2, "1e999", "「有効重量(kN/m3)」の2行目は0～100の範囲で指定してください。",
+        {"盛土", Make(&Dialog1::Qflg_MB), 2, Dialog1::Column("unit_weight"), "1e999", "「有効重量(kN/m3)」の2行目は0～100の範囲で指定してください。",
          "18.000", [](const Model& m) { return m.Embankment[1].UnitWeight; }},
-        {"土層", Make(&Dialog4::Qflg_DB), 2, 5, "0", "「有効重量(kN/m3)」の2行目は0を超え100以下の範囲で指定してください。",
+        {"土層", Make(&Dialog4::Qflg_DB), 2, Dialog4::Column("unit_weight"), "0", "「有効重量(kN/m3)」の2行目は0を超え100以下の範囲で指定してください。",
          "16.000", [](const Model& m) { return m.SoilLayer[1].UnitWeight; }},
-        {"土層", Make(&Dialog4::Qflg_DB), 2, 6, "5000", "「N値」の2行目は0～1000の範囲で指定してください。", "10",
+        {"土層", Make(&Dialog4::Qflg_DB), 2, Dialog4::Column("n_value"), "5000", "「N値」の2行目は0～1000の範囲で指定してください。", "10",
          [](const Model& m) { return double(m.SoilParam[1].NValue); }},
-        {"載荷", Make(&Dialog6::Qflg_KK), 2, 1, "99999", "「開始日数」の2行目は0～32767の範囲で指定してください。", "20",
+        {"載荷", Make(&Dialog6::Qflg_KK), 2, Dialog6::Column("start"), "99999", "「開始日数」の2行目は0～32767の範囲で指定してください。", "20",
          [](const Model& m) { return double(m.StageStartDay[1]); }},
-        {"載荷", Make(&Dialog6::Qflg_KK), 2, 2, "-30", "「施工日数」の2行目は0～32767の範囲で指定してください。", "5",
+        {"載荷", Make(&Dialog6::Qflg_KK), 2, Dialog6::Column("days"), "-30", "「施工日数」の2行目は0～32767の範囲で指定してください。", "5",
          [](const Model& m) { return double(m.StageDays[1]); }},
-        {"計算位置", Make(&Dialog7::Qflg_KP), 2, 2, "1e999", "「X座標」の2行目は-10000000～10000000の範囲で指定してください。",
+        {"計算位置", Make(&Dialog7::Qflg_KP), 2, Dialog7::Column("x"), "1e999", "「X座標」の2行目は-10000000～10000000の範囲で指定してください。",
          "3.000", [](const Model& m) { return m.Cond.CalcPosX[1]; }},
-        {"切り土", Make(&Dialog10::Qflg_KB), 2, 2, "1e999", "「有効重量(kN/m3)」の2行目は0～100の範囲で指定してください。",
+        {"切り土", Make(&Dialog10::Qflg_KB), 2, Dialog10::Column("unit_weight"), "1e999", "「有効重量(kN/m3)」の2行目は0～100の範囲で指定してください。",
          "17.000", [](const Model& m) { return m.CutBlock[1].UnitWeight; }},
-        {"切り土", Make(&Dialog10::Qflg_KB), 2, 2, "-18", "「有効重量(kN/m3)」の2行目は0～100の範囲で指定してください。",
+        {"切り土", Make(&Dialog10::Qflg_KB), 2, Dialog10::Column("unit_weight"), "-18", "「有効重量(kN/m3)」の2行目は0～100の範囲で指定してください。",
          "17.000", [](const Model& m) { return m.CutBlock[1].UnitWeight; }},
-        {"上載荷重", Make(&Dialog12::Qflg_SK), 2, 3, "1e999", "「荷重値(kN)」の2行目は-1000000～1000000の範囲で指定してください。",
+        {"上載荷重", Make(&Dialog12::Qflg_SK), 2, Dialog12::PointColumn("load"), "1e999", "「荷重値(kN)」の2行目は-1000000～1000000の範囲で指定してください。",
          "10.000", [](const Model& m) { return m.PointLoad[1].Load; }},
-        {"上載荷重", Make(&Dialog12::Qflg_LK), 2, 3, "-2e6", "「荷重値(kN/m)」の2行目は-1000000～1000000の範囲で指定してください。",
+        {"上載荷重", Make(&Dialog12::Qflg_LK), 2, Dialog12::LineColumn("load"), "-2e6", "「荷重値(kN/m)」の2行目は-1000000～1000000の範囲で指定してください。",
          "10.000", [](const Model& m) { return m.LineLoad[1].Load; }},
-        {"上載荷重", Make(&Dialog12::Qflg_OK), 2, 5, "1e999",
+        {"上載荷重", Make(&Dialog12::Qflg_OK), 2, Dialog12::StripColumn("load"), "1e999",
          "「荷重値(kN/m2)」の2行目は-1000000～1000000の範囲で指定してください。", "10.000",
          [](const Model& m) { return m.StripLoad[1].Load; }},
-        {"矢板", Make(&Dialog15::Qflg_YT), 2, 3, "2e6", "「下端標高」の2行目は-1000000～1000000の範囲で指定してください。",
+        {"矢板", Make(&Dialog15::Qflg_YT), 2, Dialog15::Column("bottom"), "2e6", "「下端標高」の2行目は-1000000～1000000の範囲で指定してください。",
          "-3.000", [](const Model& m) { return m.SheetPile[1].Bottom; }},
         {"砂層", Make(&Dialog8::Qflg_BK), 2, 1, "0", "「圧力Ｐ(kN/m2)」の2行目は0を超え1000000以下の範囲で指定してください。",
          "100.0", [](const Model& m) { return m.BKHoughCurve[0].X[1]; }},
@@ -158,8 +158,8 @@ TEST(TableRules, ChecksAtOkPutTheCursorOnTheirCell) {
         const char* typed;  // nullptr: nothing typed
         const char* message;
     } cases[] = {
-        {"上載荷重", Make(&Dialog12::Qflg_LK), nullptr, 2, 4, "9", kStageMessage},
-        {"盛土", Make(&Dialog1::Qflg_MB), nullptr, 2, 3, "0", kStageMessage},
+        {"上載荷重", Make(&Dialog12::Qflg_LK), nullptr, 2, Dialog12::LineColumn("stage"), "9", kStageMessage},
+        {"盛土", Make(&Dialog1::Qflg_MB), nullptr, 2, Dialog1::Column("stage"), "0", kStageMessage},
         {"促進工法", Make(&Dialog11::Qflg_SB),
          [](Model& m) {
              m.DrainMethod[1].Method = 1;
@@ -167,11 +167,13 @@ TEST(TableRules, ChecksAtOkPutTheCursorOnTheirCell) {
          },
          2, 7, nullptr, "土層 2：応力分担比 n は 1 以上を指定してください（砂杭置換率 as が 0.5 未満のとき）。"},
         // What the calculation would refuse of a layer a file brought in.
-        {"土層", Make(&Dialog4::Qflg_DB), [](Model& m) { m.SoilLayer[1].UnitWeight = 0; }, 2, 5, nullptr,
+        {"土層", Make(&Dialog4::Qflg_DB), [](Model& m) { m.SoilLayer[1].UnitWeight = 0; }, 2,
+         Dialog4::Column("unit_weight"), nullptr,
          "土層 2 の有効重量が正ではありません（0より大きくしてください）。"},
-        {"土層", Make(&Dialog4::Qflg_DB), [](Model& m) { m.SoilParam[1].SettleMethod = 1; }, 2, 7, nullptr,
+        {"土層", Make(&Dialog4::Qflg_DB), [](Model& m) { m.SoilParam[1].SettleMethod = 1; }, 2,
+         Dialog4::Column("cc"), nullptr,
          "土層 2 の圧縮指数Ccが正ではありません（Cc法には正の圧縮指数が必要です）。"},
-        {"境界点", Make(&Dialog0::Qflg_NB), [](Model& m) { m.BndPt[1] = m.BndPt[0]; }, 2, 1, nullptr,
+        {"境界点", Make(&Dialog0::Qflg_NB), [](Model& m) { m.BndPt[1] = m.BndPt[0]; }, 2, Dialog0::Column("x"), nullptr,
          "同一座標の境界点が存在します。\r\r           1=2"},
     };
     for (const Case& c : cases) {
@@ -419,7 +421,7 @@ std::vector<RuleCase> RuleCases() {
                                           [](const Model& m) { return m.Cond.ProjectTitle; }, true);
                    },
                    "\"", "業務名称に使用できない文字（\"）が含まれています。", "T"});
-    out.push_back({"上載荷重", [] { return KovacalcTable({"上載荷重", Make(&Dialog12::Qflg_SK), 2, 4, "", "", "1",
+    out.push_back({"上載荷重", [] { return KovacalcTable({"上載荷重", Make(&Dialog12::Qflg_SK), 2, Dialog12::PointColumn("stage"), "", "", "1",
                                                        [](const Model& m) { return double(m.PointLoad[1].Stage); }}); },
                    "1e999", kStageMessage, "1"});
     out.push_back({"グラフオプション", [] { return GraphOption(1); }, "1e999",

@@ -1,6 +1,8 @@
 // The one table of canvas tools: a tool for every cmd_mode, and what
 // switching between them leaves behind.
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -144,6 +146,47 @@ TEST_F(ToolFixture, ZoomToolsSaveTheToolTheyInterruptAndEndWhenReplaced) {
         EXPECT_EQ(std::tuple(view.cursor, view.cursorSets - cursors), std::tuple(c.cursor, 1));
         EXPECT_EQ(view.toolbar, (std::map<int, bool>{{kToolZoomIn, c.in}, {kToolZoomOut, c.out}}));
         EXPECT_EQ(view.refreshes, 0);
+    }
+}
+
+// A tool that keeps its first click in a member of its own, beside `picks`.
+class FirstClickTool : public CanvasTool {
+public:
+    using CanvasTool::CanvasTool;
+    void Press(ToolContext&, const CanvasInput& in) override {
+        if (!first) first = in.x;
+    }
+    void Forget() override {
+        CanvasTool::Forget();
+        first.reset();
+    }
+    bool Holds() const override { return first.has_value() || CanvasTool::Holds(); }
+    std::optional<double> first;
+};
+
+// Either reason to put the tools down reaches every tool's own state: the
+// table's tools after clicks of every kind, and a tool whose state is its own.
+TEST_F(ToolFixture, EitherResetClearsWhatEveryToolHolds) {
+    const i16 p[] = {Point(0, 0), Point(10, 0), Point(10, 10), Point(0, 10)};
+    for (int i = 0; i < 4; ++i) Line(p[i], p[(i + 1) % 4]);
+    const Model square = m;
+    for (ToolReset why : {ToolReset::kCanvasTaken, ToolReset::kProjectChanged}) {
+        for (int mode = CmdMode::kZoomIn; mode <= ToolModeEnd(); ++mode) {
+            m = square;
+            const bool own = mode == ToolModeEnd();  // the tool of its own, in the chain tool's place
+            if (own) ed.tools.Put(std::make_unique<FirstClickTool>(CmdMode::kBoundaryLines));
+            SwitchTool(ed, view, own ? CmdMode::kBoundaryLines : mode, &status);
+            const CanvasTool* t = ed.Tool();
+            for (auto [x, y] : {std::pair(0.0, 0.0), {10.0, 0.0}}) Click(x, y);
+            if (own) {
+                ASSERT_TRUE(t->Holds());
+            }
+            ResetTool(ed, view, why);
+            for (int k = CmdMode::kZoomIn; k < ToolModeEnd(); ++k) {
+                EXPECT_FALSE(ed.tools.For(k)->Holds()) << mode << " then " << k;
+                EXPECT_EQ(ed.tools.For(k)->BandFrom(), -1) << mode << " then " << k;
+            }
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Builds calculation input files for the engine tests, in the layout the
-// section editor writes.
+// Builds calculation input files for the engine tests, through the list of
+// records the section editor writes by.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,8 +13,8 @@
 #include "platform/message.hpp"
 #include "testing/fakes.hpp"
 #include "tests/support/tempdir.hpp"
+#include "textio/calc_file.hpp"
 #include "textio/cp932.hpp"
-#include "textio/listline.hpp"
 
 namespace enginetest {
 
@@ -69,91 +69,78 @@ struct Input {
         return static_cast<int>(points.size());
     }
 
+    // The lines through the product's own list of the file's records.
     std::vector<std::string> Lines() const {
-        using kova::ListLine;
-        std::vector<std::string> out;
-        auto L = [&](const std::string& s) { out.push_back(s); };
-        L("\"" + title + "\"");
-        L(std::to_string(leave));
-        L(ListLine().Real(residual));
-        L(std::to_string(time_cond));
-        L(std::to_string(sand));
-        L(std::to_string(cut));
-        L(std::to_string(mvp));
-        L(std::to_string(cvp));
-        L(std::to_string(auto_scale));
-        L(ListLine().Int(positions.size()).Str("計算位置数"));
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            L(ListLine().Int(i + 1).Real(positions[i].first).Str("計算位置座標"));
-            L("\"" + positions[i].second + "\"");
-        }
-        L(ListLine().Int(points.size()).Str("境界点数"));
+        namespace cf = kova::calfile;
+        auto f = std::make_unique<cf::File>();
+        f->title = title;
+        f->leavePeriod = leave;
+        f->residualSettlement = residual;
+        f->timeCondKind = time_cond;
+        f->useSandImmediate = sand;
+        f->useCutPreload = cut;
+        f->mvPMethod = mvp;
+        f->cvPMethod = cvp;
+        f->autoScaleXY = auto_scale;
+        f->positionCount = static_cast<int>(positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            f->positions.at(i) = {static_cast<int>(i + 1), positions[i].first, positions[i].second};
+        f->pointCount = static_cast<int>(points.size());
         for (std::size_t i = 0; i < points.size(); ++i)
-            L(ListLine().Int(i + 1).Real(points[i].first).Real(points[i].second).Str("境界点座標"));
-        auto verts = [&](std::size_t i, const std::vector<int>& v, const char* a, const char* b) {
-            L(ListLine().Int(i + 1).Int(v.size()).Str(a));
-            for (std::size_t k = 0; k < v.size(); ++k) L(ListLine().Int(k + 1).Int(v[k]).Str(b));
+            f->points.at(i) = {static_cast<int>(i + 1), points[i].first, points[i].second};
+        auto outline = [](cf::Outline& o, std::size_t i, const std::vector<int>& v) {
+            o.number = static_cast<int>(i + 1);
+            o.count = static_cast<int>(v.size());
+            for (std::size_t k = 0; k < v.size(); ++k) o.vertices.at(k) = {static_cast<int>(k + 1), v[k]};
         };
-        L(ListLine().Int(layers.size()).Str("土層数"));
+        auto curve = [](cf::Curve& c, std::size_t i, const Curve& from) {
+            c.number = static_cast<int>(i + 1);
+            c.index = static_cast<int>(i);
+            c.count = static_cast<int>(from.pts.size());
+            for (std::size_t k = 0; k < from.pts.size(); ++k)
+                c.points.at(k) = {static_cast<int>(k + 1), from.pts[k].first, from.pts[k].second};
+        };
+        f->layerCount = static_cast<int>(layers.size());
         for (std::size_t i = 0; i < layers.size(); ++i) {
             const Layer& s = layers[i];
-            verts(i, s.verts, "土層構成点数", "土層構成点番号");
-            L(ListLine().Real(0).Real(0).Str("ブロック中心"));
-            L(ListLine().Int(s.kind).Str("土質"));
-            L(ListLine().Real(s.gamma).Int(s.n).Str("有効重量,Ｎ値"));
-            L(ListLine().Real(s.cc).Int(0).Int(0).Str("圧縮指数"));
-            L(ListLine().Int(s.method).Str("沈下計算方法"));
-            L(ListLine().Int(s.drainage).Str("排水条件"));
-            L(ListLine().Int(s.drain).Str("促進工法"));
-            L(ListLine().Real(s.d).Real(s.dw).Real(s.alpha).Real(s.kk).Int(0).Int(0).Real(s.beta).Str("工法詳細"));
+            cf::Layer& l = f->layers.at(i);
+            outline(l.outline, i, s.verts);
+            l.soilType = static_cast<std::int16_t>(s.kind);
+            l.unitWeight = s.gamma;
+            l.nValue = static_cast<std::int16_t>(s.n);
+            l.c1 = s.cc;
+            l.method = static_cast<std::int16_t>(s.method);
+            l.drainage = static_cast<std::int16_t>(s.drainage);
+            l.drainMethod = static_cast<std::int16_t>(s.drain);
+            l.detail = {s.d, s.dw, s.alpha, s.kk, 0, 0, s.beta};
+            curve(f->curves.at(i).elogp, i, s.elogp);
+            curve(f->curves.at(i).mv, i, s.mv);
+            curve(f->curves.at(i).cv, i, s.cv);
         }
-        L(ListLine().Int(blocks.size()).Str("盛土数"));
+        f->embankmentCount = static_cast<int>(blocks.size());
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            verts(i, blocks[i].verts, "盛土構成点数", "盛土構成点番号");
-            L(ListLine().Real(0).Real(0).Str("ブロック中心"));
-            L(ListLine().Real(blocks[i].gamma).Str("有効重量"));
-            L(ListLine().Int(blocks[i].stage).Int(blocks[i].start).Int(blocks[i].days).Str("段階荷重番号,施工開始日,施工日数"));
+            outline(f->embankments.at(i).outline, i, blocks[i].verts);
+            f->embankments.at(i).unitWeight = blocks[i].gamma;
+            f->embankments.at(i).stage = {blocks[i].stage, blocks[i].start, blocks[i].days};
         }
-        L(ListLine().Int(cuts.size()).Str("切土数"));
+        f->cutCount = static_cast<int>(cuts.size());
         for (std::size_t i = 0; i < cuts.size(); ++i) {
-            verts(i, cuts[i].verts, "切土構成点数", "切土構成点番号");
-            L(ListLine().Real(0).Real(0).Str("ブロック中心"));
-            L(ListLine().Real(cuts[i].gamma).Str("有効重量"));
+            outline(f->cuts.at(i).outline, i, cuts[i].verts);
+            f->cuts.at(i).unitWeight = cuts[i].gamma;
         }
-        L(ListLine().Int(layers.size()).Str("土層数"));
-        auto curve = [&](std::size_t i, const Curve& c, const char* head, const char* label) {
-            L(ListLine().Int(i + 1).Int(c.pts.size()).Str(head));
-            for (std::size_t k = 0; k < c.pts.size(); ++k)
-                L(ListLine().Int(k + 1).Real(c.pts[k].first).Real(c.pts[k].second).Str(label));
+        for (std::size_t d = 0; d < f->sand.size(); ++d) curve(f->sand.at(d), d, sand_curves.at(d));
+        auto loads = [](int& count, std::array<cf::Load, cf::kMaxLoads>& out, const std::vector<Load>& v) {
+            count = static_cast<int>(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i)
+                out.at(i) = {static_cast<int>(i + 1), v[i].load, v[i].x1, v[i].y1, v[i].x2, v[i].y2,
+                             {v[i].stage, v[i].start, v[i].days}};
         };
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            curve(i, layers[i].elogp, "e-LogP曲線要素数", "e-LogP");
-            curve(i, layers[i].mv, "LogMv-LogP曲線要素数", "LogMv-LogP");
-            curve(i, layers[i].cv, "LogCv-LogP曲線要素数", "LogCv-LogP");
-        }
-        L(ListLine().Int(5).Str("BKHough曲線数"));
-        for (std::size_t d = 0; d < 5; ++d) {
-            const Curve& c = sand_curves[d];
-            L(ListLine().Int(d + 1).Int(c.pts.size()).Str("BKHough曲線要素数"));
-            L(std::to_string(d));
-            for (std::size_t k = 0; k < c.pts.size(); ++k)
-                L(ListLine().Int(k + 1).Real(c.pts[k].first).Real(c.pts[k].second).Str("e-LogP"));
-        }
-        auto loads = [&](const std::vector<Load>& v, const char* head, bool strip) {
-            L(ListLine().Int(v.size()).Str(head));
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                L(ListLine().Int(i + 1).Real(v[i].load).Str("荷重"));
-                L(ListLine().Real(v[i].x1).Real(v[i].y1).Str("位置"));
-                if (strip) L(ListLine().Real(v[i].x2).Real(v[i].y2).Str("終了位置"));
-                L(ListLine().Int(v[i].stage).Int(v[i].start).Int(v[i].days).Str("段階荷重番号,施工開始日,施工日数"));
-            }
-        };
-        loads(point_loads, "集中荷重数", false);
-        loads(line_loads, "線荷重数", false);
-        loads(strip_loads, "帯状荷重数", true);
-        L(ListLine().Int(walls.size()).Str("矢板の数"));
-        for (const Wall& w : walls) L(ListLine().Real(w.x).Real(w.top).Real(w.bottom).Str("位置、天端、下端"));
-        return out;
+        loads(f->pointLoadCount, f->pointLoads, point_loads);
+        loads(f->lineLoadCount, f->lineLoads, line_loads);
+        loads(f->stripLoadCount, f->stripLoads, strip_loads);
+        f->wallCount = static_cast<int>(walls.size());
+        for (std::size_t i = 0; i < walls.size(); ++i) f->walls.at(i) = {walls[i].x, walls[i].top, walls[i].bottom};
+        return cf::Lines(*f);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/report.hpp"
+#include "print/forms.hpp"
 #include "tests/engine/report_fixture.hpp"
 
 using namespace reporttest;
@@ -89,7 +90,7 @@ TEST(ReportCondition, MinimalSectionAndSwitches) {
     EXPECT_EQ(FormSequence(p), (Seq{"SJK_0000.PFM", "SJK_0001.PFM", "SJK_0002.PFM", "SJK_0003.PFM",
                                     "+KT_ZUMEN.PZK", "+TNK_MAX.PZK"}));
     EXPECT_EQ(Field(p.forms[0], 0), "");
-    EXPECT_EQ(Field(p.forms[2], 2), "非圧密層");  // method 3 without the sand flag
+    EXPECT_EQ(Field(p.forms[2], kova::print::field::SoilConditionRow::Method), "非圧密層");  // method 3 without the sand flag
     for (const auto& f : p.forms) EXPECT_EQ(f.reserve, -1);
 }
 

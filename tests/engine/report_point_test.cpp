@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "engine/column.hpp"
 #include "engine/report.hpp"
+#include "print/forms.hpp"
 #include "textio/cformat.hpp"
 #include "tests/engine/report_fixture.hpp"
 
@@ -24,7 +26,7 @@ struct PointCase : State {
         SoilColumn& c = st->work.column;
         c.count = 1;
         c.bottom[0] = -4;
-        c.p0[0] = 32;
+        overburden_at_layers(st->input, c);  // as a run does before its reports
         PositionHistory& h = st->history;
         h.layer_count = 1;
         h.p0[0] = 32;
@@ -67,20 +69,29 @@ TEST(ReportPoint, OneStage) {
                    "KCV_0011.PFM", "KCV_0012.PFM", "TIJ_0000.PFM", "TIJ_0001.PFM", "TIJ_0002.PFM",
                    "TIJ_0003.PFM+TIJ_0003.PZK", "TIJ_0010.PFM", "TIJ_0011.PFM", "TIJ_0001.PFM",
                    "TIJ_0012.PFM", "+TNJ_H_01.PZK"}));
-    // Each (form index, field, text), worked from the hand-built history.
+    // Each (form index, field, text), worked from the hand-built history;
+    // the time tables' fields have no names.
+    namespace F = kova::print::field;
     struct Want {
         int form, field;
         const char* text;
     } wants[] = {
-        {0, 0, "No.1 中央"}, {0, 1, "   5.000"},
+        {0, F::PositionTitle::Name, "No.1 中央"}, {0, F::PositionTitle::X, "   5.000"},
         // Column row: overburden from 0 at the top; 4 m of 16 kN/m3.
-        {2, 2, " 4.000"}, {2, 4, "  0.000"}, {2, 5, " 64.000"}, {2, 6, " 32.000"}, {2, 7, "───"},
+        {2, F::ColumnRow::Thickness, " 4.000"}, {2, F::ColumnRow::TopOverburden, "  0.000"},
+        {2, F::ColumnRow::BottomOverburden, " 64.000"}, {2, F::ColumnRow::P0, " 32.000"},
+        {2, F::ColumnRow::Unloading, "───"},
         // Stress table: stages 2 to 5 empty.
-        {4, 0, " 1"}, {4, 3, " 20.000"}, {4, 4, "───"}, {4, 7, "───"}, {5, 0, "1 段"},
-        {6, 5, " 1.500"}, {6, 6, " 1.400"}, {6, 7, "────"},
-        {9, 1, "Δｅ法"}, {9, 3, "0.0400"}, {9, 6, "  0.160"}, {9, 7, "  1.000"},
-        {11, 0, "√(P'･(P'+ΔP')) に対する体積圧縮係数"}, {14, 0, "  0.160"}, {14, 1, "───"}, {14, 4, "───"},
-        {20, 0, " 1"}, {20, 1, "  4.000"}, {20, 2, "  2.000"}, {20, 3, "0.010000"}, {20, 4, "  0.160"},
+        {4, F::StressRow::Layer, " 1"}, {4, F::StressRow::FirstStage, " 20.000"}, {4, F::StressRow::FirstStage + 1, "───"},
+        {4, F::StressRow::FirstStage + 4, "───"}, {5, F::StageHeading::Stage, "1 段"},
+        {6, F::SettlementInputRow::E0, " 1.500"}, {6, F::SettlementInputRow::E1, " 1.400"},
+        {6, F::SettlementInputRow::Mv, "────"},
+        {9, F::SettlementRow::Method, "Δｅ法"}, {9, F::SettlementRow::Strain, "0.0400"},
+        {9, F::SettlementRow::Settlement, "  0.160"}, {9, F::SettlementRow::Beta, "  1.000"},
+        {11, F::Text::Value, "√(P'･(P'+ΔP')) に対する体積圧縮係数"}, {14, F::StageSettlementTotal::FirstStage, "  0.160"},
+        {14, F::StageSettlementTotal::FirstStage + 1, "───"}, {14, F::StageSettlementTotal::FirstStage + 4, "───"},
+        {20, F::UnitRow::Layer, " 1"}, {20, F::UnitRow::Thickness, "  4.000"}, {20, F::UnitRow::DrainLength, "  2.000"},
+        {20, F::UnitRow::Cv, "0.010000"}, {20, F::UnitRow::Increment, "  0.160"},
         // Time table of the stage: 50 % at 2^2 x 0.197 / 0.01 = 78.8 -> day 79.
         {23, 9, " 1"}, {23, 4, "    79"}, {23, 14, " 0.080"}, {23, 19, " 0.160"},
         // Overall table: the same days for one stage, 2^2 x 0.008 / 0.01 = 3.2

@@ -203,7 +203,7 @@ void ViewerWindow::Show(int index) {
     if (list_->currentRow() != index) list_->setCurrentRow(index);
     const LaidReport& r = reports_[static_cast<std::size_t>(index)];
     const auto faults = r.report->Faults();
-    fault_->setText(faults.empty() ? QString() : QString::fromStdString("読み込みの誤り: " + faults.front().Text()));
+    fault_->setText(faults.empty() ? QString() : QString::fromStdString(kReadFaultPrefix + faults.front().Text()));
     view_->SetPages(PrintSet({&r}));
     if (fitting_) FitWidth();
     scroll_->verticalScrollBar()->setValue(0);

@@ -126,7 +126,7 @@ void Pager::Place(const std::string& name, const DrawingFile* d, double below) {
     const double slotX = kContentLeft + (kContentWidth - w * scale) / 2;
     PagePlacement pl{name, usable ? d : nullptr, {}, {}, {}};
     if (d && !usable) {
-        pl.unreadable = d->fault ? d->fault->what : "大きさの行が読めません";
+        pl.unreadable = d->fault ? d->fault->what : kNoSizeLine;
         if (d->fault && d->fault->line > 0) pl.unreadable = std::to_string(d->fault->line) + "行目: " + pl.unreadable;
     }
     pl.frame = {slotX - e.x1 * scale, y_ - e.y1 * scale, (usable ? d->width : w) * scale,
@@ -905,7 +905,7 @@ std::vector<LaidPage> LayOut(const Report& report, const std::string& projectTit
     }
     for (const Fault& fault : report.Faults()) {
         pg.Need(kLineHeight);
-        pg.Text(kContentLeft, kSmallCell, "読み込みの誤り: " + fault.Text(), true);
+        pg.Text(kContentLeft, kSmallCell, kReadFaultPrefix + fault.Text(), true);
         pg.Down(kLineHeight);
     }
     pg.Finish();

@@ -243,7 +243,7 @@ DrawingFile ReadDrawing(std::string_view bytes, const std::string& name) {
             d.width = frame->first;
             d.height = frame->second;
         } else {
-            Note(fault, name, 2, "大きさの行が読めません");
+            Note(fault, name, 2, kNoSizeLine);
         }
     }
     if (lines.size() >= 3) {

@@ -13,6 +13,11 @@
 
 namespace kova::viewer {
 
+// What the viewer tells of a file it could not read: before the fault on
+// its page and in the window, and for a drawing without its size line.
+inline constexpr const char* kReadFaultPrefix = "読み込みの誤り: ";
+inline constexpr const char* kNoSizeLine = "大きさの行が読めません";
+
 struct Fault {
     std::string file;  // file name, no folder
     int line = 0;      // 1-based; 0 when the fault concerns the file as a whole
