@@ -96,8 +96,8 @@ Form1::Form1(EditorDeps deps, QWidget* parent)
     bar->addWidget(panel1_, 3);
     bar->addWidget(panel2_, 2);
 
-    if (!deps_.openToolForm) deps_.openToolForm = [](Form1& f, int i) { OpenToolForm(f, i); };
-    if (!deps_.showConditions) deps_.showConditions = [](Form1& f) { return ShowCalcConditions(f); };
+    if (!deps_.openToolForm) deps_.openToolForm = [](Form1& f, int i) { OpenToolForm(f, &f, i); };
+    if (!deps_.showConditions) deps_.showConditions = [](Form1& f) { return ShowCalcConditions(f, &f); };
     canvasTools_ = &AttachCanvasTools(*this);
 }
 
