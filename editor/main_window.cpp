@@ -28,12 +28,12 @@
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
 #include "shell/about.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "shell/command_table.hpp"
 #include "shell/pictures.hpp"
 #include "shell/recent_menu.hpp"
 #include "shell/splash.hpp"
-#include "shell/version_file.hpp"
+#include "shell/core/version_file.hpp"
 
 namespace kova {
 
