@@ -1,6 +1,6 @@
 #pragma once
 // "促進工法の入力": the ground improvement of every soil layer, stored on OK.
-#include "dialogs/dialog11_form.hpp"
+#include "dialogs/forms/dialog11_form.hpp"
 #include "dialogs/dialog_base.hpp"
 #include "dialogs/grid/qex_flg.hpp"
 

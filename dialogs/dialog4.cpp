@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dialogs/dialog5_form.hpp"
+#include "dialogs/forms/dialog5_form.hpp"
 #include "dialogs/table_columns.hpp"
 #include "rules/settle_methods.hpp"
 

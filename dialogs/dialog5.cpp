@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "dialogs/dialog8.hpp"
-#include "dialogs/dialog8_form.hpp"
+#include "dialogs/forms/dialog8_form.hpp"
 #include "dialogs/grid/number_box.hpp"
 #include "dialogs/limit_check.hpp"
 #include "dialogs/table_form.hpp"

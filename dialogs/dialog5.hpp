@@ -5,7 +5,7 @@
 // curves as they were on opening.
 #include <memory>
 
-#include "dialogs/dialog5_form.hpp"
+#include "dialogs/forms/dialog5_form.hpp"
 #include "dialogs/dialog_base.hpp"
 #include "dialogs/grid/qex_flg.hpp"
 

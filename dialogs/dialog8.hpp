@@ -3,7 +3,7 @@
 // on OK, and the default curves of BKHough1.CSV stored or restored.
 #include <array>
 
-#include "dialogs/dialog8_form.hpp"
+#include "dialogs/forms/dialog8_form.hpp"
 #include "dialogs/dialog_base.hpp"
 #include "dialogs/grid/qex_flg.hpp"
 

@@ -5,7 +5,6 @@
 #include "dialogs/dialog15.hpp"
 #include "dialogs/dialog6.hpp"
 #include "dialogs/dialog7.hpp"
-#include "editing/editor_host.hpp"
 #include "dialogs/tool_palettes.hpp"
 
 namespace kova {
@@ -13,12 +12,12 @@ namespace kova {
 namespace {
 
 // The form each tool option opens, by option number; nullptr opens nothing.
-using ToolFormOpener = QWidget* (*)(EditorHost&);
+using ToolFormOpener = QWidget* (*)(EditorHost&, QWidget* owner);
 
 // A data dialog shown modally with the main window as owner.
 template <class D>
-QWidget* ShowModal(EditorHost& host) {
-    D dialog(host, host.OwnerWidget());
+QWidget* ShowModal(EditorHost& host, QWidget* owner) {
+    D dialog(host, owner);
     dialog.exec();
     return nullptr;
 }
@@ -37,14 +36,14 @@ const std::array<ToolFormOpener, 9> kToolForms{
 
 }  // namespace
 
-QWidget* OpenToolForm(EditorHost& host, int option) {
+QWidget* OpenToolForm(EditorHost& host, QWidget* owner, int option) {
     if (option < 0 || option >= static_cast<int>(kToolForms.size())) return nullptr;
     const ToolFormOpener open = kToolForms[static_cast<std::size_t>(option)];
-    return open ? open(host) : nullptr;
+    return open ? open(host, owner) : nullptr;
 }
 
-bool ShowCalcConditions(EditorHost& host) {
-    Dialog13 dialog(host, host.OwnerWidget());
+bool ShowCalcConditions(EditorHost& host, QWidget* owner) {
+    Dialog13 dialog(host, owner);
     return dialog.exec() == QDialog::Accepted;
 }
 

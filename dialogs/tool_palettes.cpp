@@ -238,9 +238,9 @@ QWidget* ShowPalette(QWidget* palette) {
 
 }  // namespace
 
-QWidget* OpenPointPalette(EditorHost& host) { return ShowPalette(new Dialog14(host, host.OwnerWidget())); }
-QWidget* OpenLinePalette(EditorHost& host) { return ShowPalette(new Dialog2(host, host.OwnerWidget())); }
-QWidget* OpenBlockPalette(EditorHost& host) { return ShowPalette(new Dialog3(host, host.OwnerWidget())); }
-QWidget* OpenTerrainPalette(EditorHost& host) { return ShowPalette(new Dialog9(host, host.OwnerWidget())); }
+QWidget* OpenPointPalette(EditorHost& host, QWidget* owner) { return ShowPalette(new Dialog14(host, owner)); }
+QWidget* OpenLinePalette(EditorHost& host, QWidget* owner) { return ShowPalette(new Dialog2(host, owner)); }
+QWidget* OpenBlockPalette(EditorHost& host, QWidget* owner) { return ShowPalette(new Dialog3(host, owner)); }
+QWidget* OpenTerrainPalette(EditorHost& host, QWidget* owner) { return ShowPalette(new Dialog9(host, owner)); }
 
 }  // namespace kova

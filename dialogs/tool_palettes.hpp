@@ -123,9 +123,21 @@ private:
 
 // The palettes of tool options 1, 2, 3 and 5, shown modeless with the main
 // window as owner; each deletes itself when closed.
-QWidget* OpenPointPalette(EditorHost& host);
-QWidget* OpenLinePalette(EditorHost& host);
-QWidget* OpenBlockPalette(EditorHost& host);
-QWidget* OpenTerrainPalette(EditorHost& host);
+QWidget* OpenPointPalette(EditorHost& host, QWidget* owner);
+QWidget* OpenLinePalette(EditorHost& host, QWidget* owner);
+QWidget* OpenBlockPalette(EditorHost& host, QWidget* owner);
+QWidget* OpenTerrainPalette(EditorHost& host, QWidget* owner);
+
+// Opens the form of a tool option, `owner` (the main window) owning it: 0,
+// 4, 6 and 8 show their data dialog modally and return when it has closed
+// (nullptr); 1, 2, 3 and 5 show their palette modeless and return it. Other
+// options (7 included) open nothing. The caller has already closed any open
+// palette and reset the tool state.
+QWidget* OpenToolForm(EditorHost& host, QWidget* owner, int option);
+
+// The calculation-conditions dialog, modal with `owner` (the main window) as
+// owner. True when "計算" closed it; a cancel, Esc or the close box end the
+// run.
+bool ShowCalcConditions(EditorHost& host, QWidget* owner);
 
 }  // namespace kova

@@ -8,8 +8,6 @@
 #include "editing/mouse_tools.hpp"
 #include "platform/message.hpp"
 
-class QWidget;
-
 namespace kova {
 
 // A point in screen twips.
@@ -40,8 +38,6 @@ public:
     void SetStatusText(int panel, const std::string& text) override = 0;
     // Runs the handler of tool option i (7: no tool).
     virtual void SelectToolOption(int index) = 0;
-    // The main window: owner of the forms the tool options open.
-    virtual QWidget* OwnerWidget() = 0;
     // The main window's left and top edge in screen twips.
     virtual TwipsPoint WindowOrigin() = 0;
     virtual MessageSink& Messages() = 0;
@@ -52,16 +48,5 @@ public:
     // main window's corner.
     TwipsPoint PaletteOrigin() { return {WindowOrigin().left + 300, WindowOrigin().top + 2000}; }
 };
-
-// Opens the form of a tool option: 0, 4, 6 and 8 show their data dialog
-// modally with the main window as owner and return when it has closed
-// (nullptr); 1, 2, 3 and 5 show their palette modeless and return it. Other
-// options (7 included) open nothing. The caller has already closed any open
-// palette and reset the tool state.
-QWidget* OpenToolForm(EditorHost& host, int option);
-
-// The calculation-conditions dialog, modal with the main window as owner.
-// True when "計算" closed it; a cancel, Esc or the close box end the run.
-bool ShowCalcConditions(EditorHost& host);
 
 }  // namespace kova

@@ -10,7 +10,7 @@
 #include "platform/qt/process_qt.hpp"
 #include "platform/qt/screen_qt.hpp"
 #include "platform/qt/translations_qt.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

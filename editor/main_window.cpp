@@ -28,12 +28,12 @@
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
 #include "shell/about.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "shell/command_table.hpp"
 #include "shell/pictures.hpp"
 #include "shell/recent_menu.hpp"
 #include "shell/splash.hpp"
-#include "shell/version_file.hpp"
+#include "shell/core/version_file.hpp"
 #include "platform/texts.hpp"
 
 namespace kova {
@@ -97,8 +97,8 @@ Form1::Form1(EditorDeps deps, QWidget* parent)
     bar->addWidget(panel1_, 3);
     bar->addWidget(panel2_, 2);
 
-    if (!deps_.openToolForm) deps_.openToolForm = [](Form1& f, int i) { OpenToolForm(f, i); };
-    if (!deps_.showConditions) deps_.showConditions = [](Form1& f) { return ShowCalcConditions(f); };
+    if (!deps_.openToolForm) deps_.openToolForm = [](Form1& f, int i) { OpenToolForm(f, &f, i); };
+    if (!deps_.showConditions) deps_.showConditions = [](Form1& f) { return ShowCalcConditions(f, &f); };
     canvasTools_ = &AttachCanvasTools(*this);
 }
 

@@ -102,7 +102,6 @@ public:
     void DropPicks(int mode) override;
     void ResetTool(ToolReset why) override;
     void SetStatusText(int panel, const std::string& text) override;
-    QWidget* OwnerWidget() override { return this; }
     TwipsPoint WindowOrigin() override;
     MessageSink& Messages() override { return *deps_.messages; }
     std::filesystem::path AppPath() override { return session_.ps.AppPath; }

@@ -7,7 +7,7 @@
 
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 
 namespace kova {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "shell/pictures.hpp"
 
 int main(int argc, char** argv) {

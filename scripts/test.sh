@@ -2,15 +2,19 @@
 # Sets up, builds and runs every test: a plain build and a build under
 # AddressSanitizer + UndefinedBehaviorSanitizer, both with warnings as errors;
 # the plain build also builds the screenshot and benchmark programs so that
-# they keep compiling.
+# they keep compiling. A third build without the Qt front ends proves that
+# every library the table calls plain builds, links and passes its tests
+# without Qt (its slow tests ran in the plain build already).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 scripts/build.sh build -DKOVA_WERROR=ON -DKOVA_TOOLS=ON
 scripts/build.sh build-asan -DKOVA_SANITIZE=ON -DKOVA_WERROR=ON
+scripts/build.sh build-nogui -DKOVA_GUI=OFF -DKOVA_WERROR=ON
 status=0
 ctest --test-dir build -j"$(nproc)" --output-on-failure || status=1
+ctest --test-dir build-nogui -j"$(nproc)" -LE slow --output-on-failure || status=1
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j"$(nproc)" --output-on-failure || status=1
 # The Debian package of the plain build, and what it holds.

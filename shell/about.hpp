@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 
 class QLabel;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 
 namespace kova {
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <array>
 
-#include "shell/recent_files.hpp"
+#include "shell/core/recent_files.hpp"
 
 class QAction;
 class QMenu;

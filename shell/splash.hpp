@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string>
 
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 
 class QLabel;
 

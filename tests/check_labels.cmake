@@ -26,3 +26,15 @@ foreach(label ${labels})
   endif()
   message(STATUS "${label}: ${CMAKE_MATCH_1} tests")
 endforeach()
+
+# The check of every report field runs with the tests of both programs that
+# write fields, not only with the windows'.
+if(GUI)
+  foreach(label engine predict)
+    execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD_DIR} -N -L "^${label}$" -R "^FormFields\\."
+                    OUTPUT_VARIABLE out)
+    if(NOT out MATCHES "Total Tests: [1-9]")
+      message(FATAL_ERROR "label ${label} does not run FormFields")
+    endif()
+  endforeach()
+endif()

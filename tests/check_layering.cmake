@@ -15,14 +15,21 @@
 #  - .inl files are scanned like headers, and no folder is skipped for its
 #    name, only build trees (a CMakeCache.txt);
 #  - every folder with windows (Qt "yes") but platform/qt/ uses no
-#    QMessageBox or QFileDialog.
+#    QMessageBox or QFileDialog;
+#  - a folder whose Qt column says "no" names no Qt type, macro or namespace
+#    outside its comments either (a forward "class QString;" needs no
+#    include);
+#  - only the test stand-ins' own folder and the folders that link it hold a
+#    stand-in: no class named like one (Fake..., Recording..., Scripted...,
+#    Stub..., Mock...) or like a class of that folder.
 # A row whose links column says "any" (the tests and the tool programs, at
 # the top) may include every folder.
 #
 # LINKS (written at configure time: "folder|target|link,link,...") holds the
-# table against CMake: a target links no library of the project that the row
-# of its folder does not list, and a row whose libraries are all built lists
-# no library that none of them links.
+# table against CMake: a target (library or program) links no library of the
+# project that the row of its folder does not list and no Qt library where
+# the row says "no", and a row whose libraries are all built lists no library
+# that none of them links.
 #
 # EXPECT ("|"-separated beginnings of faults) turns the run around for the
 # planted leaks of LayeringCatchesLeaks: it passes only when every expected
@@ -168,6 +175,24 @@ foreach(f IN LISTS folders)
   endif()
 endforeach()
 
+# The stand-ins of the tests: the classes of the folder that builds
+# kova_testing, and every class named as the tests name them.
+set(fake_pattern "(Fake|Recording|Scripted|Stub|Mock)[A-Z][A-Za-z0-9_]*")
+if(DEFINED home_testing)
+  foreach(file IN LISTS files)
+    string(FIND "${file}" "${home_testing}/" at)
+    if(at EQUAL 0)
+      file(STRINGS ${SOURCE_DIR}/${file} decls REGEX "^(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[:{]")
+      foreach(d IN LISTS decls)
+        string(REGEX REPLACE "^(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*).*" "\\2" name "${d}")
+        string(APPEND fake_pattern "|${name}")
+      endforeach()
+    endif()
+  endforeach()
+endif()
+# Qt's names: its classes, macros, namespace and integer types.
+set(qt_name "(^|[^A-Za-z0-9_])(Q[A-Z][a-z][A-Za-z0-9]*|Q_[A-Z][A-Z_]*|Qt::|q(u?int[0-9]+|real))([^A-Za-z0-9_]|$)")
+
 set(unlisted "")
 foreach(file IN LISTS files)
   folder_of("${file}" f)
@@ -182,6 +207,27 @@ foreach(file IN LISTS files)
     continue()
   endif()
   set(id ${f_id})
+  if(noqt_${id})
+    file(STRINGS ${SOURCE_DIR}/${file} named REGEX "Q|q")
+    foreach(line IN LISTS named)
+      # What a comment says is prose; an include is held below.
+      string(REGEX REPLACE "//.*$" "" line "${line}")
+      if(line MATCHES "^[ \t]*(\\*|/\\*|#[ \t]*include)")
+        continue()
+      endif()
+      if(line MATCHES "${qt_name}")
+        list(APPEND faults "${file}: names the Qt name ${CMAKE_MATCH_2}, but ${f}/ builds without Qt")
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(DEFINED home_testing AND NOT home_testing IN_LIST allowed_${id})
+    file(STRINGS ${SOURCE_DIR}/${file} decls REGEX "^[ \t]*(class|struct)[ \t]+(${fake_pattern})([ \t:{;]|$)")
+    foreach(d IN LISTS decls)
+      string(STRIP "${d}" d)
+      list(APPEND faults "${file}: declares a test stand-in (${d}), but ${f}/ does not link ${home_testing}/")
+    endforeach()
+  endif()
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     set(inc "")
@@ -268,6 +314,9 @@ if(LINKS)
     endif()
     set(id ${f_id})
     foreach(lib IN LISTS linked)
+      if(lib MATCHES "^Qt[0-9]*::" AND noqt_${id})
+        list(APPEND faults "${f}/ (links): ${target} links ${lib}, but ${f}/ builds without Qt")
+      endif()
       if(NOT lib MATCHES "^kova_")
         continue()
       endif()

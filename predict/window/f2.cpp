@@ -30,7 +30,7 @@
 #include "predict/window/obs_grid.hpp"
 #include "rules/limits.hpp"
 #include "shell/about.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "shell/command_table.hpp"
 #include "shell/recent_menu.hpp"
 #include "platform/texts.hpp"

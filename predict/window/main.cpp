@@ -13,9 +13,9 @@
 #include "platform/settings.hpp"
 #include "predict/window/f2.hpp"
 #include "predict/window/graph_commands.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "shell/splash.hpp"
-#include "shell/version_file.hpp"
+#include "shell/core/version_file.hpp"
 
 int main(int argc, char** argv) {
     using namespace kova;

@@ -32,7 +32,6 @@ public:
         CloseToolPalettes();
         if (index == kNoToolOption) ResetTool(ToolReset::kCanvasTaken);
     }
-    QWidget* OwnerWidget() override { return owner; }
     TwipsPoint WindowOrigin() override { return origin; }
     MessageSink& Messages() override { return messages; }
     std::filesystem::path AppPath() override { return appPath; }

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "dialogs/dialog11.hpp"
-#include "dialogs/dialog11_form.hpp"
+#include "dialogs/forms/dialog11_form.hpp"
 #include "dialogs/dialog5.hpp"
 #include "dialogs/dialog8.hpp"
 #include "rules/limits.hpp"

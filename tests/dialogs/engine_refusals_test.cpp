@@ -18,7 +18,7 @@
 #include "dialogs/dialog1.hpp"
 #include "dialogs/dialog10.hpp"
 #include "dialogs/dialog11.hpp"
-#include "dialogs/dialog11_form.hpp"
+#include "dialogs/forms/dialog11_form.hpp"
 #include "dialogs/dialog12.hpp"
 #include "dialogs/dialog13.hpp"
 #include "dialogs/dialog15.hpp"

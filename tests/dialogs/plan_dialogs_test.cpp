@@ -305,13 +305,13 @@ TEST(ToolForms, OptionsOpenTheirDialogsModally) {
             seen = d->windowTitle();
             d->reject();
         });
-        EXPECT_EQ(OpenToolForm(host, c.option), nullptr);
+        EXPECT_EQ(OpenToolForm(host, host.owner, c.option), nullptr);
         EXPECT_EQ(seen, QString::fromUtf8(c.caption));
     }
     FakeEditorHost host;
     test::WhenModal<QDialog>([](QDialog* d) { d->close(); });
-    EXPECT_FALSE(ShowCalcConditions(host));
-    EXPECT_EQ(OpenToolForm(host, 7), nullptr);
+    EXPECT_FALSE(ShowCalcConditions(host, host.owner));
+    EXPECT_EQ(OpenToolForm(host, host.owner, 7), nullptr);
 }
 
 }  // namespace

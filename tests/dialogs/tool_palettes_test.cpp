@@ -184,10 +184,10 @@ TEST(ToolPalettes, CloseSelectsNoToolAndBlanksThePanelOnce) {
         FakeEditorHost host;
         QWidget* p = nullptr;
         switch (c.which) {
-        case 2: p = OpenLinePalette(host); break;
-        case 3: p = OpenBlockPalette(host); break;
-        case 9: p = OpenTerrainPalette(host); break;
-        default: p = OpenPointPalette(host); break;
+        case 2: p = OpenLinePalette(host, host.owner); break;
+        case 3: p = OpenBlockPalette(host, host.owner); break;
+        case 9: p = OpenTerrainPalette(host, host.owner); break;
+        default: p = OpenPointPalette(host, host.owner); break;
         }
         QPointer<QWidget> alive(p);
         auto* palette = static_cast<EditPalette*>(p);
@@ -213,10 +213,10 @@ TEST(ToolPalettes, CloseSelectsNoToolAndBlanksThePanelOnce) {
 
 TEST(ToolPalettes, OneAtATimeByCaption) {
     FakeEditorHost host;
-    QPointer<QWidget> first(OpenLinePalette(host));
+    QPointer<QWidget> first(OpenLinePalette(host, host.owner));
     CloseToolPalettes();
     host.SelectToolOption(kNoToolOption);
-    QPointer<QWidget> second(OpenTerrainPalette(host));
+    QPointer<QWidget> second(OpenTerrainPalette(host, host.owner));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull());
@@ -234,7 +234,7 @@ TEST(ToolPalettes, ToolOptionsOpenTheirPalette) {
     } cases[] = {{1, "境界点編集"}, {2, "境界線編集"}, {3, "ブロック編集"}, {5, "施工前地形編集"}};
     for (const auto& c : cases) {
         FakeEditorHost host;
-        QPointer<QWidget> p(OpenToolForm(host, c.option));
+        QPointer<QWidget> p(OpenToolForm(host, host.owner, c.option));
         ASSERT_FALSE(p.isNull());
         EXPECT_TRUE(p->isVisible());
         EXPECT_FALSE(p->isModal());

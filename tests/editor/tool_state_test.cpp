@@ -35,7 +35,7 @@ protected:
         EditorDeps d = EditorFixture::Deps();
         if (realForms) d.openToolForm = [this](Form1& f, int i) {
             opened.push_back(i);
-            OpenToolForm(f, i);
+            OpenToolForm(f, &f, i);
         };
         return d;
     }

@@ -17,7 +17,7 @@
 #include "platform/qt/process_qt.hpp"
 #include "platform/settings.hpp"
 #include "predict/window/f2.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "shell/pictures.hpp"
 #include "testing/qt/editor_services.hpp"
 #include "testing/fakes.hpp"

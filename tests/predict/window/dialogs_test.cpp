@@ -12,7 +12,7 @@
 #include "predict/window/graph_options_dialog.hpp"
 #include "predict/window/station_list_dialog.hpp"
 #include "shell/about.hpp"
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 #include "testing/fakes.hpp"
 #include "tests/predict/predict_test_util.hpp"
 #include "tests/support/fixed_dialog_check.hpp"

@@ -1,4 +1,4 @@
-#include "shell/recent_files.hpp"
+#include "shell/core/recent_files.hpp"
 
 #include <cstddef>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/soil_curve_plot.hpp"
+#include "dialogs/forms/soil_curve_plot.hpp"
 #include "model/model.hpp"
 
 namespace kova {

@@ -1,4 +1,4 @@
-#include "dialogs/dialog8_form.hpp"
+#include "dialogs/forms/dialog8_form.hpp"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "dialogs/dialog11_form.hpp"
+#include "dialogs/forms/dialog11_form.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/soil_curve_plot.hpp"
+#include "dialogs/forms/soil_curve_plot.hpp"
 #include "tests/support/recording_picture.hpp"
 
 namespace kova {

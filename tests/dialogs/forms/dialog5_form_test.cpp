@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "dialogs/dialog5_form.hpp"
+#include "dialogs/forms/dialog5_form.hpp"
 
 namespace kova {
 namespace {

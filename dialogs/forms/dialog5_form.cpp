@@ -1,4 +1,4 @@
-#include "dialogs/dialog5_form.hpp"
+#include "dialogs/forms/dialog5_form.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/app_identity.hpp"
+#include "shell/core/app_identity.hpp"
 
 namespace kova {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/recent_files.hpp"
+#include "shell/core/recent_files.hpp"
 #include "testing/fakes.hpp"
 #include "tests/support/tempdir.hpp"
 

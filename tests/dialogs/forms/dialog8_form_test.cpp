@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "dialogs/dialog8_form.hpp"
+#include "dialogs/forms/dialog8_form.hpp"
 #include "testing/fakes.hpp"
 #include "tests/support/tempdir.hpp"
 #include "textio/textfile.hpp"

@@ -1,4 +1,4 @@
-#include "shell/version_file.hpp"
+#include "shell/core/version_file.hpp"
 
 #include "textio/fieldfile.hpp"
 #include "textio/listline.hpp"

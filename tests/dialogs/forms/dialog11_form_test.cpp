@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog11_form.hpp"
+#include "dialogs/forms/dialog11_form.hpp"
 
 namespace kova {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/soil_curve_plot.hpp"
+#include "dialogs/forms/soil_curve_plot.hpp"
 
 #include <cmath>
 #include <cstdio>
