@@ -111,21 +111,7 @@ Qt::BrushStyle BrushOf(int fillStyle) {
 struct TextExtentBox {
     QRectF r;
     bool Meets(const QLineF& l) const {
-        double lo = 0, hi = 1;
-        const double p[2] = {l.x1(), l.y1()}, d[2] = {l.dx(), l.dy()};
-        const double mins[2] = {r.left(), r.top()}, maxs[2] = {r.right(), r.bottom()};
-        for (int k = 0; k < 2; ++k) {
-            if (d[k] == 0) {
-                if (p[k] <= mins[k] || p[k] >= maxs[k]) return false;
-                continue;
-            }
-            double a = (mins[k] - p[k]) / d[k], b = (maxs[k] - p[k]) / d[k];
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a);
-            hi = std::min(hi, b);
-            if (lo >= hi) return false;
-        }
-        return true;
+        return rules::SegmentEntersBox(l.x1(), l.y1(), l.x2(), l.y2(), r.left(), r.top(), r.right(), r.bottom());
     }
 };
 

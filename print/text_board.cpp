@@ -1,5 +1,7 @@
 #include "print/text_board.hpp"
 
+#include "rules/segments.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,24 +44,7 @@ std::string FitText(const std::string& utf8, int cell, int room) {
 TextExtent Grown(const TextExtent& e, int gap) { return {e.left - gap, e.top - gap, e.right + gap, e.bottom + gap}; }
 
 bool LineMeets(const TextExtent& e, int x1, int y1, int x2, int y2) {
-    // The part of the line's parameter range inside each slab of the extent.
-    double lo = 0, hi = 1;
-    const double p[2] = {static_cast<double>(x1), static_cast<double>(y1)};
-    const double d[2] = {static_cast<double>(x2 - x1), static_cast<double>(y2 - y1)};
-    const double mins[2] = {static_cast<double>(e.left), static_cast<double>(e.top)};
-    const double maxs[2] = {static_cast<double>(e.right), static_cast<double>(e.bottom)};
-    for (int k = 0; k < 2; ++k) {
-        if (d[k] == 0) {
-            if (p[k] <= mins[k] || p[k] >= maxs[k]) return false;
-            continue;
-        }
-        double a = (mins[k] - p[k]) / d[k], b = (maxs[k] - p[k]) / d[k];
-        if (a > b) std::swap(a, b);
-        lo = std::max(lo, a);
-        hi = std::min(hi, b);
-        if (lo >= hi) return false;
-    }
-    return true;
+    return rules::SegmentEntersBox(x1, y1, x2, y2, e.left, e.top, e.right, e.bottom);
 }
 
 bool TextBoard::FreeOfTexts(const TextExtent& e) const {

@@ -1,6 +1,8 @@
 #include "rules/segments.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kova::rules {
 
@@ -55,6 +57,26 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, do
     if (t0 > 0.0) {
         x1 = ox + t0 * dx;
         y1 = oy + t0 * dy;
+    }
+    return true;
+}
+
+bool SegmentEntersBox(double x1, double y1, double x2, double y2, double left, double top, double right,
+                      double bottom) {
+    // The part of the segment's parameter range inside each slab of the box.
+    double lo = 0, hi = 1;
+    const double p[2] = {x1, y1}, d[2] = {x2 - x1, y2 - y1};
+    const double mins[2] = {left, top}, maxs[2] = {right, bottom};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p[k] <= mins[k] || p[k] >= maxs[k]) return false;
+            continue;
+        }
+        double a = (mins[k] - p[k]) / d[k], b = (maxs[k] - p[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+        if (lo >= hi) return false;
     }
     return true;
 }

@@ -23,4 +23,10 @@ int IntersectSegments(Pt a, Pt b, Pt c, Pt d, Pt& out);
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
                  double bottom);
 
+// Whether any part of the segment runs through the open box (left, right) x
+// (top, bottom): touching its edge is not passing through. Text placement
+// on the screen and on the page asks this of every line near a label.
+bool SegmentEntersBox(double x1, double y1, double x2, double y2, double left, double top, double right,
+                      double bottom);
+
 }  // namespace kova::rules
