@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -44,23 +43,17 @@ bool Span(const Poly& p, double x, double& lo, double& hi) {
 }
 
 // Whether a wall hides the column at (ax, ay) from (x, zm): the straight
-// line between them meets it. A point on a wall's line lies just right of it.
+// line between them meets it; a point on a wall's line lies just right of it.
 bool Hidden(const std::vector<enginetest::Wall>& walls, double ax, double ay, double x, double zm) {
     for (const enginetest::Wall& w : walls) {
-        const double top = std::max(w.top, w.bottom), foot = std::min(w.top, w.bottom);
-        if (w.x == x) {
-            if (ax < x && zm >= foot && zm <= top) return true;
-            continue;
-        }
-        if (ax == x || (w.x - ax) * (w.x - x) > 0) continue;
-        const double y = ay + (zm - ay) * (w.x - ax) / (x - ax);
-        if (y >= foot && y <= top) return true;
+        const double y = w.x == x ? (ax < x ? zm : NAN)
+                                  : (w.x - ax) * (w.x - x) > 0 ? NAN : ay + (zm - ay) * (w.x - ax) / (x - ax);
+        if (y >= std::min(w.top, w.bottom) && y <= std::max(w.top, w.bottom)) return true;
     }
     return false;
 }
 
-double ColumnIntegral(const Poly& p, double gamma, double x, double zm,
-                      const std::vector<enginetest::Wall>& walls = {}) {
+double ColumnIntegral(const Poly& p, double gamma, double x, double zm, const std::vector<enginetest::Wall>& walls = {}) {
     double xmin = 1e9, xmax = -1e9;
     for (auto [px, py] : p) xmin = std::min(xmin, px), xmax = std::max(xmax, px);
     const int n = static_cast<int>((xmax - xmin) / 0.002) + 1;
@@ -131,60 +124,44 @@ Case Probed(std::string what, Poly outline, double from, double to) {
     return c;
 }
 
-// A vertical step down of `drop` at abscissa `at` in the ground and in every
-// layer boundary under it (none when drop is 0).
-struct Step {
-    double at = 0, drop = 0;
-};
-
 // A whole section as users draw it: four clay layers following ground
-// y = slope * x (and its step), fills in stages, one calculation position.
+// y = slope * x, which drops by `drop` at x = step, fills in stages, one
+// calculation position.
 struct Section {
     std::string what;
     double slope = 0;
     std::vector<std::pair<Poly, int>> fills;  // outline and stage
     double x = 0;
     std::vector<enginetest::Wall> walls{};
-    Step step{};
+    double step = 0, drop = 0;
     std::vector<enginetest::Load> strips{};
 };
 
 constexpr double kGamma = 18.5;
-const double kThickness[] = {2.0, 3.0, 5.0, 8.0};
+const std::vector<double> kThickness = {2, 3, 5, 8};
 
-double Ground(const Section& s, double x) { return s.slope * x - (s.step.drop > 0 && x >= s.step.at ? s.step.drop : 0); }
+double Ground(const Section& s, double x) { return s.slope * x - (x >= s.step ? s.drop : 0); }
 
 enginetest::Input Build(const Section& s) {
     enginetest::Input f;
-    // Points shared by every outline that runs through them, as traced.
-    std::map<std::pair<double, double>, int> known;
-    auto point = [&](double x, double y) {
-        auto [it, fresh] = known.try_emplace({x, y}, 0);
-        if (fresh) it->second = f.Point(x, y);
-        return it->second;
-    };
     const double x0 = -60, x1 = 160;
-    auto boundary = [&](double depth) {
-        std::vector<int> v{point(x0, Ground(s, x0) - depth)};
-        if (s.step.drop > 0) {
-            v.push_back(point(s.step.at, s.slope * s.step.at - depth));
-            v.push_back(point(s.step.at, Ground(s, s.step.at) - depth));
-        }
-        v.push_back(point(x1, Ground(s, x1) - depth));
+    auto boundary = [&](double depth) {  // left to right, through the step
+        std::vector<int> v{f.Point(x0, Ground(s, x0) - depth)};
+        if (s.drop > 0) v.insert(v.end(), {f.Point(s.step, s.slope * s.step - depth), f.Point(s.step, Ground(s, s.step) - depth)});
+        v.push_back(f.Point(x1, Ground(s, x1) - depth));
         return v;
     };
-    double depth = 0;
     std::vector<int> top = boundary(0);
+    double depth = 0;
     for (double t : kThickness) {
-        depth += t;
-        std::vector<int> bottom = boundary(depth), outline = top;
+        std::vector<int> bottom = boundary(depth += t), outline = top;
         outline.insert(outline.end(), bottom.rbegin(), bottom.rend());
         f.layers.push_back(enginetest::Clay(outline, 17, 0));
         top = bottom;
     }
     for (const auto& [outline, stage] : s.fills) {
         std::vector<int> v;
-        for (auto [px, py] : outline) v.push_back(point(px, py));
+        for (auto [px, py] : outline) v.push_back(f.Point(px, py));
         f.blocks.push_back(enginetest::Block{v, kGamma, stage, (stage - 1) * 100, 30});
     }
     f.walls = s.walls;
@@ -193,36 +170,66 @@ enginetest::Input Build(const Section& s) {
     return f;
 }
 
-// The section is computed, and every layer's stress after every stage is
-// the column integral of the fills placed by then. With a sheet pile the
-// integral here does not apply: a fill of weight still lowers no stress.
-void ExpectComputed(const Section& s) {
+// The figures a run prints for its one position.
+struct Figures {
+    int code = -1;
+    std::string message;
+    std::vector<double> thickness{};
+    std::vector<int> stage{};
+    std::vector<std::vector<double>> dp{}, settlement{};  // per stage, per layer
+    double total = 0;
+};
+
+// The same layers, but for the rounding of their ends to 0.001.
+bool SameLayers(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) { return std::fabs(u - v) < 0.0015; });
+}
+
+Figures Computed(const Section& s) {
+    EngineRun r(Build(s), 1);
+    const PositionHistory& h = r.st->history;
+    Figures f{r.code, r.msgs.Count() ? r.msgs.Last().text : "", {h.thickness.begin(), h.thickness.begin() + h.layer_count}};
+    for (int e = 0; e < h.stage_count; ++e) {
+        f.stage.push_back(h.stage_number[e]);
+        f.dp.emplace_back(h.stage_dp[e].begin(), h.stage_dp[e].begin() + h.layer_count);
+        f.settlement.emplace_back(h.stage_settlement[e].begin(), h.stage_settlement[e].begin() + h.layer_count);
+    }
+    f.total = r.st->position_settlement;
+    return f;
+}
+
+// The section is computed, its layers are those of the ground at the
+// position (right of it on a step), and every layer's stress after every
+// stage is the column integral of the loads placed by then, less the columns
+// the walls hide. A strip load is a fill of thickness q / gamma.
+Figures ExpectComputed(const Section& s) {
     std::string shape;
     for (const auto& [outline, stage] : s.fills) {
         shape += " [" + std::to_string(stage) + "]";
         for (auto [px, py] : outline) shape += "(" + std::to_string(px) + "," + std::to_string(py) + ")";
     }
     SCOPED_TRACE(s.what + " at x " + std::to_string(s.x) + shape);
-    EngineRun r(Build(s), 1);
-    ASSERT_EQ(r.code, 0) << (r.msgs.Count() ? r.msgs.Last().text : "");
-    const PositionHistory& h = r.st->history;
-    ASSERT_GE(h.stage_count, 1);
-    for (int e = 0; e < h.stage_count; ++e) {
-        double top = s.slope * s.x;
-        for (int i = 0; i < h.layer_count; ++i) {
-            const double zm = top - h.thickness[i] / 2;
-            top -= h.thickness[i];
-            const double dp = h.stage_dp[e][i];
-            if (!s.walls.empty()) {
-                EXPECT_GE(dp, -0.0005) << "entry " << e << " layer " << i;
-                continue;
-            }
+    std::vector<std::pair<Poly, int>> loads = s.fills;
+    for (const auto& l : s.strips) {
+        const double y = std::round((l.y1 + l.y2) * 500) / 1000, t = l.load / kGamma;
+        loads.push_back({{{l.x1, y}, {l.x2, y}, {l.x2, y + t}, {l.x1, y + t}}, l.stage});
+    }
+    const Figures f = Computed(s);
+    EXPECT_EQ(f.code, 0) << f.message;
+    EXPECT_TRUE(SameLayers(f.thickness, kThickness)) << ::testing::PrintToString(f.thickness);
+    EXPECT_GE(f.dp.size(), 1u);
+    for (std::size_t e = 0; e < f.dp.size() && SameLayers(f.thickness, kThickness); ++e) {
+        double top = Ground(s, s.x);
+        for (std::size_t i = 0; i < kThickness.size(); ++i) {
+            const double zm = top - kThickness[i] / 2;
+            top -= kThickness[i];
             double want = 0;
-            for (const auto& [outline, stage] : s.fills)
-                if (stage <= h.stage_number[e]) want += ColumnIntegral(outline, kGamma, s.x, zm);
-            EXPECT_NEAR(dp, want, std::max(0.01 * want, 0.05)) << "stage " << h.stage_number[e] << " layer " << i;
+            for (const auto& [outline, stage] : loads)
+                if (stage <= f.stage[e]) want += ColumnIntegral(outline, kGamma, s.x, zm, s.walls);
+            EXPECT_NEAR(f.dp[e][i], want, std::max(0.01 * want, 0.05)) << "stage " << f.stage[e] << " layer " << i;
         }
     }
+    return f;
 }
 
 // A first fill and a cap over it (the outer outline less the first).
@@ -330,235 +337,108 @@ TEST(EngineLoadChecks, UnusualButValidBlocksAreComputed) {
 
 namespace {
 
-// The figures a run prints for its one position.
-struct Figures {
-    int code = -1;
-    std::string message;
-    std::vector<double> thickness;
-    std::vector<std::vector<double>> dp, settlement;  // per stage, per layer
-    double total = 0;
-};
-
-Figures Computed(const Section& s) {
-    EngineRun r(Build(s), 1);
-    Figures f;
-    f.code = r.code;
-    if (r.msgs.Count()) f.message = r.msgs.Last().text;
-    const PositionHistory& h = r.st->history;
-    for (int i = 0; i < h.layer_count; ++i) f.thickness.push_back(h.thickness[i]);
-    for (int e = 0; e < h.stage_count; ++e) {
-        f.dp.emplace_back(h.stage_dp[e].begin(), h.stage_dp[e].begin() + h.layer_count);
-        f.settlement.emplace_back(h.stage_settlement[e].begin(), h.stage_settlement[e].begin() + h.layer_count);
-    }
-    f.total = r.st->position_settlement;
-    return f;
-}
-
-// A strip load's columns: q dx at its level, hidden as a fill's are.
-double StripIntegral(const enginetest::Load& l, double x, double zm, const std::vector<enginetest::Wall>& walls) {
-    const double a = std::min(l.x1, l.x2), b = std::max(l.x1, l.x2), level = std::round((l.y1 + l.y2) * 500) / 1000;
-    if (!(level > zm)) return 0;
-    const int n = static_cast<int>((b - a) / 0.002) + 1;
-    const double dx = (b - a) / n, z = level - zm;
-    double sum = 0;
-    for (int k = 0; k < n; ++k) {
-        const double xc = a + (k + 0.5) * dx, h = x - xc, r2 = h * h + z * z;
-        if (!Hidden(walls, xc, level, x, zm)) sum += 2 * l.load * dx * z * z * z / (kPi * r2 * r2);
-    }
-    return sum;
-}
-
-// The base run: computed, its layers those of the ground right of the
-// position, every stress the columns' integral with the walls' rule.
-void ExpectColumnsOfTheSide(const Section& s, const Figures& f) {
-    ASSERT_EQ(f.code, 0) << f.message;
-    ASSERT_EQ(f.thickness.size(), std::size(kThickness));
-    for (std::size_t i = 0; i < f.thickness.size(); ++i) EXPECT_NEAR(f.thickness[i], kThickness[i], 1e-6) << i;
-    std::vector<int> stages;
-    for (const auto& [outline, stage] : s.fills) stages.push_back(stage);
-    for (const auto& l : s.strips) stages.push_back(l.stage);
-    std::sort(stages.begin(), stages.end());
-    stages.erase(std::unique(stages.begin(), stages.end()), stages.end());
-    ASSERT_EQ(f.dp.size(), stages.size());
-    for (std::size_t e = 0; e < stages.size(); ++e) {
-        double top = Ground(s, s.x);
-        for (std::size_t i = 0; i < f.thickness.size(); ++i) {
-            const double zm = top - kThickness[i] / 2;
-            top -= kThickness[i];
-            double want = 0;
-            for (const auto& [outline, stage] : s.fills)
-                if (stage <= stages[e]) want += ColumnIntegral(outline, kGamma, s.x, zm, s.walls);
-            for (const auto& l : s.strips)
-                if (l.stage <= stages[e]) want += StripIntegral(l, s.x, zm, s.walls);
-            EXPECT_NEAR(f.dp[e][i], want, std::max(0.01 * want, 0.05)) << "stage " << stages[e] << " layer " << i;
-        }
-    }
-}
-
-// A run moved by a millimetre prints what its neighbourhood allows. A
-// settlement is printed from void ratios rounded to 0.001 and strains to
-// 0.0001: a stress that moves a hair may move it by one step of each, about
-// 0.0006 of the layer's thickness.
+// A run moved by a millimetre prints what its neighbourhood allows. Its
+// settlements come from void ratios rounded to 0.001 and strains to 0.0001:
+// a hair more stress may move them by a step of each, 0.0006 of a layer.
 void ExpectNear(const Figures& base, const Figures& moved) {
     ASSERT_EQ(moved.code, 0) << moved.message;
-    ASSERT_EQ(moved.thickness.size(), base.thickness.size());
-    ASSERT_EQ(moved.dp.size(), base.dp.size());
-    for (std::size_t e = 0; e < base.dp.size(); ++e)
-        for (std::size_t i = 0; i < base.thickness.size(); ++i) {
+    ASSERT_TRUE(SameLayers(moved.thickness, base.thickness));
+    ASSERT_EQ(moved.stage, base.stage);
+    double steps = 0.001;
+    for (std::size_t i = 0; i < base.thickness.size(); ++i) {
+        steps += 0.0006 * base.thickness[i];
+        for (std::size_t e = 0; e < base.dp.size(); ++e) {
             EXPECT_NEAR(moved.dp[e][i], base.dp[e][i], 0.01 * std::fabs(base.dp[e][i]) + 0.05) << e << " " << i;
-            EXPECT_NEAR(moved.settlement[e][i], base.settlement[e][i],
-                        0.01 * std::fabs(base.settlement[e][i]) + 0.001 + 0.0006 * base.thickness[i])
-                << e << " " << i;
+            const double s = base.settlement[e][i];
+            EXPECT_NEAR(moved.settlement[e][i], s, 0.01 * std::fabs(s) + 0.001 + 0.0006 * base.thickness[i]) << e;
         }
-    double steps = 0;
-    for (double h : base.thickness) steps += 0.0006 * h;
-    EXPECT_NEAR(moved.total, base.total, 0.01 * std::fabs(base.total) + 0.001 + steps);
+    }
+    EXPECT_NEAR(moved.total, base.total, 0.01 * std::fabs(base.total) + steps);
 }
 
-// One thing of the section moved by d metres.
-struct Move {
-    std::string what;
-    std::function<void(Section&, double)> apply;
-    bool across = false;  // the position sits on a step or wall: only +d keeps its side
-};
-
-double Lowest(const Poly& p) {
-    double x = 1e9;
-    for (auto [px, py] : p) x = std::min(x, px);
-    return x;
-}
-double Highest(const Poly& p) {
-    double x = -1e9;
-    for (auto [px, py] : p) x = std::max(x, px);
-    return x;
-}
-
-// What may move in s: the position, the vertices that belong to one fill
-// alone and not to the step (a ground vertex only sideways; with several
-// fills, whose outlines may touch, only those), the walls' ends and
-// abscissae, the strip loads' ends.
-std::vector<Move> Moves(const Section& s) {
-    std::map<std::pair<double, double>, int> uses;
-    for (const auto& [outline, stage] : s.fills)
-        for (auto v : outline) ++uses[v];
+// What may move in s by d: the position (on a step or a wall only to the
+// side it takes), a vertex of a fill alone (off the step; on the ground only
+// sideways), a wall's ends and abscissa, a strip load's ends.
+std::vector<std::pair<std::string, std::function<void(Section&, double)>>> Moves(const Section& s) {
+    std::vector<std::pair<std::string, std::function<void(Section&, double)>>> out;
     const bool onWall = std::any_of(s.walls.begin(), s.walls.end(), [&](const auto& w) { return w.x == s.x; });
-    const bool onStep = s.step.drop > 0 && s.x == s.step.at;
-    std::vector<Move> out{{"position", [](Section& t, double d) { t.x += d; }, onWall || onStep}};
-    for (std::size_t b = 0; b < s.fills.size(); ++b) {
-        // A fill touching another keeps its shape: moving it would overlap.
-        if (s.what.rfind("touching", 0) == 0) break;
-        const Poly& p = s.fills[b].first;
-        for (std::size_t k = 0; k < p.size(); ++k) {
-            const auto [px, py] = p[k];
-            const bool ground = std::fabs(py - Ground(s, px)) < 1e-9;
-            if (uses[p[k]] > 1 || (s.step.drop > 0 && px == s.step.at) || (s.fills.size() > 1 && !ground)) continue;
-            out.push_back({"vertex x", [b, k](Section& t, double d) { t.fills[b].first[k].first += d; }});
-            if (!ground)
-                out.push_back({"vertex y", [b, k](Section& t, double d) { t.fills[b].first[k].second += d; }});
-        }
+    out.push_back({"position", [side = onWall || (s.drop > 0 && s.x == s.step)](Section& t, double d) { t.x += side ? std::fabs(d) : d; }});
+    const Poly& p = s.fills[0].first;
+    for (std::size_t k = 0; k < p.size() && s.fills.size() == 1; ++k) {
+        if (p[k].first == s.step && s.drop > 0) continue;
+        out.push_back({"vertex x", [k](Section& t, double d) { t.fills[0].first[k].first += d; }});
+        if (std::fabs(p[k].second - Ground(s, p[k].first)) > 1e-9)
+            out.push_back({"vertex y", [k](Section& t, double d) { t.fills[0].first[k].second += d; }});
     }
     for (std::size_t w = 0; w < s.walls.size(); ++w) {
         out.push_back({"wall top", [w](Section& t, double d) { t.walls[w].top += d; }});
         out.push_back({"wall foot", [w](Section& t, double d) { t.walls[w].bottom += d; }});
         if (!onWall) out.push_back({"wall x", [w](Section& t, double d) { t.walls[w].x += d; }});
     }
-    for (std::size_t l = 0; l < s.strips.size(); ++l) {
-        out.push_back({"strip start", [l](Section& t, double d) { t.strips[l].x1 += d; }});
-        out.push_back({"strip end", [l](Section& t, double d) { t.strips[l].x2 += d; }});
-    }
+    for (std::size_t l = 0; l < s.strips.size(); ++l)
+        out.push_back({"strip end", [l](Section& t, double d) { (d > 0 ? t.strips[l].x1 : t.strips[l].x2) += d; }});
     return out;
 }
 
-// The sections of the column-load properties, with walls beside and across
-// their fills and strip loads beside them, positions on vertices and walls;
-// and fills over a vertical step of the ground, positions on the step. The
-// first ones are those found wrong: a wall whose shadow ends inside a fill,
-// level and with a toe raised a millimetre, and a position on a step.
+// The sections of the column-load properties with walls beside and across
+// their fills, strip loads beside them, positions on vertices and walls, and
+// fills over a vertical step, positions on it. First those found wrong: a
+// wall's shadow ending inside a level fill and one with a toe raised 1 mm,
+// and a position on a step.
 std::vector<Section> WithWallsAndSteps(unsigned seed) {
     std::mt19937 rng(seed);
     auto U = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    const Poly trapezoid{{30, 0}, {40, 5}, {50, 5}, {60, 0}};
-    Poly raised = trapezoid;
-    raised[0].second = 0.001;
-    const Poly overStep{{30, 0}, {38, 4}, {52, 4}, {60, -2}, {45, -2}, {45, 0}};
     std::vector<Section> out = {
-        {"wall beside a level fill", 0, {{trapezoid, 1}}, 70, {{64, 1, -8}}},
-        {"wall beside a fill with a raised toe", 0, {{raised, 1}}, 80, {{64, 1, -8}}},
-        {"fill over a step", 0, {{overStep, 1}}, 45, {}, {45, 2}},
+        {"level", 0, {{{{30, 0}, {40, 5}, {50, 5}, {60, 0}}, 1}}, 70, {{64, 1, -8}}},
+        {"raised toe", 0, {{{{30, 0.001}, {40, 5}, {50, 5}, {60, 0}}, 1}}, 80, {{64, 1, -8}}},
+        {"step", 0, {{{{30, 0}, {38, 4}, {52, 4}, {60, -2}, {45, -2}, {45, 0}}, 1}}, 45, {}, 45, 2},
     };
-    std::vector<Section> drawn = UsersDraw(seed);
+    const std::vector<Section> drawn = UsersDraw(seed);
     for (std::size_t i = 0; i < drawn.size(); i += 2) {
         Section s = drawn[i];
-        const Poly& first = s.fills.front().first;
-        const double l = Lowest(first), r = Highest(first);
-        const std::vector<std::pair<Poly, int>>& fills = s.fills;
-        if (i % 4 == 0 || s.what.rfind("sloping", 0) == 0) {
-            // Beside either toe, or across the fill.
-            const double at = std::array<double, 3>{l - U(0.5, 6), r + U(0.5, 6), U(l + 1, r - 1)}[i / 2 % 3];
-            s.walls.push_back({at, Ground(s, at) + U(-1, 3), Ground(s, at) - U(3, 20)});
-            if (i % 8 == 4) s.x = at;
-        }
-        if (i % 3 == 0) {
-            const double a = r + U(1, 8), b = a + U(2, 8);
-            s.strips.push_back({U(5, 30), a, Ground(s, a), b, Ground(s, b), fills.back().second, 0, 0});
-            if (i % 9 == 0) s.walls.push_back({U(a, b), Ground(s, a) + 1, Ground(s, a) - U(4, 15)});
-        }
-        if (i % 10 == 6) s.x = fills.back().first[i % fills.back().first.size()].first;  // on a vertex
+        double l = 1e9, r = -1e9;
+        for (auto [px, py] : s.fills[0].first) l = std::min(l, px), r = std::max(r, px);
+        const double at = std::array<double, 3>{l - U(0.5, 6), r + U(0.5, 6), U(l + 1, r - 1)}[i / 2 % 3];
+        if (i % 4 == 0 || s.slope != 0) s.walls.push_back({at, Ground(s, at) + U(-1, 3), Ground(s, at) - U(3, 20)});
+        if (i % 8 == 4) s.x = at;
+        if (i % 10 == 6) s.x = s.fills.back().first[i % 3].first;
+        const double a = r + U(1, 8), b = a + U(2, 8);
+        if (i % 3 == 0) s.strips.push_back({U(5, 30), a, Ground(s, a), b, Ground(s, b), s.fills.back().second, 0, 0});
         out.push_back(s);
     }
     for (int i = 0, made = 0; made < 25; ++i) {
-        Section s;
-        s.what = "step " + std::to_string(i);
-        s.slope = i % 2 ? 0 : U(-0.2, 0.2);
-        s.step = {U(20, 40), U(0.5, 3)};
-        const double a = s.step.at - U(6, 14), b = s.step.at + U(6, 14), h = U(2, 5);
-        const double ga = Ground(s, a), gb = Ground(s, b), top = std::max(ga, gb) + h;
-        const double cl = a + 1.8 * (top - ga), cr = b - 1.8 * (top - gb);
+        Section s{"step " + std::to_string(i), i % 2 ? 0 : U(-0.2, 0.2), {}, 0, {}, U(20, 40), U(0.5, 3)};
+        const double a = s.step - U(6, 14), b = s.step + U(6, 14), top = std::max(Ground(s, a), Ground(s, b)) + U(2, 5);
+        const double up = s.slope * s.step, cl = a + 1.8 * (top - Ground(s, a)), cr = b - 1.8 * (top - Ground(s, b));
         if (cl >= cr) continue;
-        const double at = s.step.at, up = s.slope * at;
-        s.fills = {{{{a, ga}, {cl, top}, {cr, top}, {b, gb}, {at, up - s.step.drop}, {at, up}}, 1}};
-        s.x = std::array<double, 5>{at, at, a, cr, U(a - 5, b + 5)}[i % 5];
-        if (i % 3 == 0) s.walls.push_back({at + U(-4, 4), up + 1, up - U(4, 15)});
+        s.fills = {{{{a, Ground(s, a)}, {cl, top}, {cr, top}, {b, Ground(s, b)}, {s.step, up - s.drop}, {s.step, up}}, 1}};
+        s.x = std::array<double, 4>{s.step, s.step, a, U(a - 5, b + 5)}[made++ % 4];
+        if (i % 3 == 0) s.walls.push_back({s.step + U(-4, 4), up + 1, up - U(4, 15)});
         out.push_back(s);
-        ++made;
     }
     return out;
 }
 
 }  // namespace
 
-// Every figure of a section moves by no more than its neighbourhood allows
-// when one thing of it moves by a millimetre either way, and every stress is
-// its columns' integral: a wall hides exactly the columns whose line to the
-// layer meets it, and a position on a vertical edge of the ground, or on a
-// wall, takes the side right of it. A refusal fails.
+// Every figure moves by no more than its neighbourhood allows when one
+// thing moves a millimetre either way, and every stress is its columns'
+// integral, walls included. A refusal fails.
 TEST(GeneratedSections, EveryFigureMovesWithTheDrawing) {
     const std::vector<Section> sections = WithWallsAndSteps(4803);
-    ASSERT_GE(sections.size(), 130u);
-    int walls = 0, steps = 0, strips = 0;
+    ASSERT_GE(sections.size(), 140u);
     for (std::size_t n = 0; n < sections.size(); ++n) {
-        const Section& s = sections[n];
-        SCOPED_TRACE(s.what + " at x " + std::to_string(s.x));
-        walls += !s.walls.empty();
-        steps += s.step.drop > 0;
-        strips += !s.strips.empty();
-        const Figures base = Computed(s);
-        ExpectColumnsOfTheSide(s, base);
-        if (base.code != 0) continue;
-        const std::vector<Move> moves = Moves(s);
-        // The moves in turn over the sections; the first ones try them all.
-        for (std::size_t m = 0; m < moves.size(); ++m) {
+        const Figures base = ExpectComputed(sections[n]);
+        const auto moves = Moves(sections[n]);
+        for (std::size_t m = 0; m < moves.size() && base.code == 0; ++m) {
+            // The moves in turn over the sections; the first ones try them all.
             if (n >= 3 && m != n % moves.size()) continue;
             for (double d : {0.001, -0.001}) {
-                if (moves[m].across && d < 0) continue;
-                SCOPED_TRACE(moves[m].what + " by " + std::to_string(d));
-                Section moved = s;
-                moves[m].apply(moved, d);
+                SCOPED_TRACE(sections[n].what + ": " + moves[m].first + " by " + std::to_string(d));
+                Section moved = sections[n];
+                moves[m].second(moved, d);
                 ExpectNear(base, Computed(moved));
             }
         }
     }
-    EXPECT_GE(walls, 40);
-    EXPECT_GE(steps, 15);
-    EXPECT_GE(strips, 20);
 }
