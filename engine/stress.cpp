@@ -116,7 +116,8 @@ Parts VisibleParts(const CalcInput& in, double u0, double v0, double u1, double 
         for (int j = k; j > 0 && hidden[j][0] < hidden[j - 1][0]; --j) std::swap(hidden[j], hidden[j - 1]);
     out.whole = false;
     auto add = [&](double from, double to) {
-        if ((to - from) * w > kSliver) out.at[out.count++] = {from == 0 ? u0 : u0 + from * w, to == 1 ? u1 : u0 + to * w};
+        if ((to - from) * w > kSliver)
+            out.at[out.count++] = {from == 0 ? u0 : u0 + from * w, to == 1 ? u1 : u0 + to * w};
     };
     double from = 0;
     for (int k = 0; k < n; ++k) {
@@ -253,7 +254,8 @@ void strip_load_stress(const CalcInput& in, int load, double x, SoilColumn& col)
             col.dp[i] += UniformStrip(l.load, x1, x2, level, x, zm);
             continue;
         }
-        for (int k = 0; k < parts.count; ++k) col.dp[i] += UniformStrip(l.load, parts.at[k][0], parts.at[k][1], level, x, zm);
+        for (int k = 0; k < parts.count; ++k)
+            col.dp[i] += UniformStrip(l.load, parts.at[k][0], parts.at[k][1], level, x, zm);
     }
 }
 

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -53,7 +51,8 @@ bool Hidden(const std::vector<enginetest::Wall>& walls, double ax, double ay, do
     return false;
 }
 
-double ColumnIntegral(const Poly& p, double gamma, double x, double zm, const std::vector<enginetest::Wall>& walls = {}) {
+double ColumnIntegral(const Poly& p, double gamma, double x, double zm,
+                      const std::vector<enginetest::Wall>& walls = {}) {
     double xmin = 1e9, xmax = -1e9;
     for (auto [px, py] : p) xmin = std::min(xmin, px), xmax = std::max(xmax, px);
     const int n = static_cast<int>((xmax - xmin) / 0.002) + 1;
@@ -147,7 +146,8 @@ enginetest::Input Build(const Section& s) {
     const double x0 = -60, x1 = 160;
     auto boundary = [&](double depth) {  // left to right, through the step
         std::vector<int> v{f.Point(x0, Ground(s, x0) - depth)};
-        if (s.drop > 0) v.insert(v.end(), {f.Point(s.step, s.slope * s.step - depth), f.Point(s.step, Ground(s, s.step) - depth)});
+        if (s.drop > 0)
+            v.insert(v.end(), {f.Point(s.step, s.slope * s.step - depth), f.Point(s.step, Ground(s, s.step) - depth)});
         v.push_back(f.Point(x1, Ground(s, x1) - depth));
         return v;
     };
@@ -182,13 +182,15 @@ struct Figures {
 
 // The same layers, but for the rounding of their ends to 0.001.
 bool SameLayers(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) { return std::fabs(u - v) < 0.0015; });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) { return std::fabs(u - v) < 0.0015; });
 }
 
 Figures Computed(const Section& s) {
     EngineRun r(Build(s), 1);
     const PositionHistory& h = r.st->history;
-    Figures f{r.code, r.msgs.Count() ? r.msgs.Last().text : "", {h.thickness.begin(), h.thickness.begin() + h.layer_count}};
+    Figures f{r.code, r.msgs.Count() ? r.msgs.Last().text : "",
+              {h.thickness.begin(), h.thickness.begin() + h.layer_count}};
     for (int e = 0; e < h.stage_count; ++e) {
         f.stage.push_back(h.stage_number[e]);
         f.dp.emplace_back(h.stage_dp[e].begin(), h.stage_dp[e].begin() + h.layer_count);
@@ -356,27 +358,19 @@ void ExpectNear(const Figures& base, const Figures& moved) {
     EXPECT_NEAR(moved.total, base.total, 0.01 * std::fabs(base.total) + steps);
 }
 
-// What may move in s by d: the position (on a step or a wall only to the
-// side it takes), a vertex of a fill alone (off the step; on the ground only
-// sideways), a wall's ends and abscissa, a strip load's ends.
-std::vector<std::pair<std::string, std::function<void(Section&, double)>>> Moves(const Section& s) {
-    std::vector<std::pair<std::string, std::function<void(Section&, double)>>> out;
-    const bool onWall = std::any_of(s.walls.begin(), s.walls.end(), [&](const auto& w) { return w.x == s.x; });
-    out.push_back({"position", [side = onWall || (s.drop > 0 && s.x == s.step)](Section& t, double d) { t.x += side ? std::fabs(d) : d; }});
-    const Poly& p = s.fills[0].first;
-    for (std::size_t k = 0; k < p.size() && s.fills.size() == 1; ++k) {
-        if (p[k].first == s.step && s.drop > 0) continue;
-        out.push_back({"vertex x", [k](Section& t, double d) { t.fills[0].first[k].first += d; }});
-        if (std::fabs(p[k].second - Ground(s, p[k].first)) > 1e-9)
-            out.push_back({"vertex y", [k](Section& t, double d) { t.fills[0].first[k].second += d; }});
+// The numbers of s that may move: the position, the coordinates of a lone
+// fill's vertices off the step (on the ground only the abscissa), a wall's
+// ends and abscissa (not that of a wall the position is on), a strip's ends.
+std::vector<double*> Movable(Section& s) {
+    std::vector<double*> out{&s.x};
+    Poly none;
+    for (auto& [px, py] : s.fills.size() == 1 ? s.fills[0].first : none) {
+        if (s.drop > 0 && px == s.step) continue;
+        if (std::fabs(py - Ground(s, px)) > 1e-9) out.push_back(&py);
+        out.push_back(&px);
     }
-    for (std::size_t w = 0; w < s.walls.size(); ++w) {
-        out.push_back({"wall top", [w](Section& t, double d) { t.walls[w].top += d; }});
-        out.push_back({"wall foot", [w](Section& t, double d) { t.walls[w].bottom += d; }});
-        if (!onWall) out.push_back({"wall x", [w](Section& t, double d) { t.walls[w].x += d; }});
-    }
-    for (std::size_t l = 0; l < s.strips.size(); ++l)
-        out.push_back({"strip end", [l](Section& t, double d) { (d > 0 ? t.strips[l].x1 : t.strips[l].x2) += d; }});
+    for (auto& w : s.walls) out.insert(out.end(), {&w.top, &w.bottom, w.x == s.x ? &w.top : &w.x});
+    for (auto& l : s.strips) out.insert(out.end(), {&l.x1, &l.x2});
     return out;
 }
 
@@ -411,7 +405,8 @@ std::vector<Section> WithWallsAndSteps(unsigned seed) {
         const double a = s.step - U(6, 14), b = s.step + U(6, 14), top = std::max(Ground(s, a), Ground(s, b)) + U(2, 5);
         const double up = s.slope * s.step, cl = a + 1.8 * (top - Ground(s, a)), cr = b - 1.8 * (top - Ground(s, b));
         if (cl >= cr) continue;
-        s.fills = {{{{a, Ground(s, a)}, {cl, top}, {cr, top}, {b, Ground(s, b)}, {s.step, up - s.drop}, {s.step, up}}, 1}};
+        s.fills = {{{{a, Ground(s, a)}, {cl, top}, {cr, top}, {b, Ground(s, b)}, {s.step, up - s.drop}, {s.step, up}},
+                    1}};
         s.x = std::array<double, 4>{s.step, s.step, a, U(a - 5, b + 5)}[made++ % 4];
         if (i % 3 == 0) s.walls.push_back({s.step + U(-4, 4), up + 1, up - U(4, 15)});
         out.push_back(s);
@@ -428,17 +423,20 @@ TEST(GeneratedSections, EveryFigureMovesWithTheDrawing) {
     const std::vector<Section> sections = WithWallsAndSteps(4803);
     ASSERT_GE(sections.size(), 140u);
     for (std::size_t n = 0; n < sections.size(); ++n) {
-        const Figures base = ExpectComputed(sections[n]);
-        const auto moves = Moves(sections[n]);
-        for (std::size_t m = 0; m < moves.size() && base.code == 0; ++m) {
-            // The moves in turn over the sections; the first ones try them all.
-            if (n >= 3 && m != n % moves.size()) continue;
+        Section s = sections[n];
+        const Figures base = ExpectComputed(s);
+        // On a step or a wall the position takes the side right of it.
+        const bool onEdge = (s.drop > 0 && s.x == s.step) ||
+                            std::any_of(s.walls.begin(), s.walls.end(), [&](auto& w) { return w.x == s.x; });
+        const std::size_t count = Movable(s).size();
+        // The numbers in turn over the sections; the first ones move them all.
+        for (std::size_t m = n < 3 ? 0 : n % count; m < (n < 3 ? count : n % count + 1) && base.code == 0; ++m)
             for (double d : {0.001, -0.001}) {
-                SCOPED_TRACE(sections[n].what + ": " + moves[m].first + " by " + std::to_string(d));
-                Section moved = sections[n];
-                moves[m].second(moved, d);
+                if (m == 0 && onEdge && d < 0) continue;
+                SCOPED_TRACE(s.what + ": number " + std::to_string(m) + " moved by " + std::to_string(d));
+                Section moved = s;
+                *Movable(moved)[m] += d;
                 ExpectNear(base, Computed(moved));
             }
-        }
     }
 }
