@@ -42,14 +42,14 @@ double TriangleStrip(double q, double xl, double xr, int side, double level, dou
 }
 
 // The columns of a load's base from (u0, v0) to (u1, v1), u0 < u1, that act
-// on the point (x, zm): the base less what the walls hide from it. A column
+// on a point (x, zm): the base less what the walls hide from it. A column
 // is hidden when the straight line from its base point to the point meets a
 // wall. Seen from the point, a wall's shadow is convex, so it hides one
 // interval of the base; the parts left are each computed as a whole load is.
 struct Parts {
     bool whole = true;  // nothing hidden: the load acts as one
     int count = 0;
-    std::array<std::array<double, 2>, kMaxWalls + 1> at{};
+    std::array<std::array<double, 2>, kMaxWalls + 1> at;
 };
 
 // Hidden or visible stretches narrower than this (m) are left out, so that a
@@ -68,65 +68,113 @@ void Keep(double a, double b, double& lo, double& hi) {
         hi = std::min(hi, -a / b);
 }
 
-// The fractions [lo, hi] of the base that wall w hides from (x, zm), empty
-// when lo >= hi. With k = (column x - x) / (w.x - x), the column's line to
-// the point meets the wall's line when k >= 1, at the height zm + (column
-// y - zm) / k: conditions linear in the fraction along the base, multiplied
-// out here by |w.x - x|.
-void Shadow(const WallRec& w, double u0, double v0, double u1, double v1, double x, double zm, double& lo,
-            double& hi) {
-    lo = 0;
-    hi = 1;
-    const double top = std::max(w.top, w.bottom), foot = std::min(w.top, w.bottom);
-    const double a0 = u0 - x, a1 = u1 - u0, b0 = v0 - zm, b1 = v1 - v0, dx = w.x - x;
-    if (!std::isfinite(a0 + a1 + b0 + b1 + dx + top + foot)) {
-        hi = -1;
-        return;
+// The walls' shadows on one base seen from the points of the vertical at x,
+// as fractions of the base's length. With k = (column x - x) / (wall x - x),
+// a column's line to (x, zm) meets the wall's line when k >= 1, at the
+// height zm + (column y - zm) / k: conditions linear in the fraction along
+// the base, multiplied out here by |wall x - x|. The first does not depend
+// on the depth and is worked out once, with the walls it leaves.
+class Shadows {
+public:
+    Shadows(const CalcInput& in, double u0, double v0, double u1, double v1, double x)
+        : u0_(u0), u1_(u1), w_(u1 - u0), b0_(v0), b1_(v1 - v0) {
+        const int walls = std::clamp(in.wall_count, 0, kMaxWalls);
+        if (!(w_ > 0) || !std::isfinite(u0 + u1 + v0 + v1 + x)) return;
+        for (int k = 0; k < walls; ++k) {
+            const WallRec& r = in.walls[k];
+            // A wall outside the abscissae of the base and the point hides nothing.
+            if (!(r.x >= std::min(u0, x) && r.x <= std::max(u1, x)) || !std::isfinite(r.top + r.bottom)) continue;
+            Wall c{0, 1, std::max(r.top, r.bottom), std::min(r.top, r.bottom), 0, 0, u0 - x, u1 - u0};
+            const double dx = r.x - x;
+            if (dx == 0) {
+                // A point on the wall's line is the point just right of it, as
+                // a column on a vertical edge is the column right of it.
+                Keep(-c.a0, -c.a1, c.lo, c.hi);
+            } else {
+                c.sg = dx > 0 ? 1 : -1;
+                c.d = std::fabs(dx);
+                Keep(c.sg * (c.a0 - dx), c.sg * c.a1, c.lo, c.hi);  // beyond the wall's line
+            }
+            if (!((c.hi - c.lo) * w_ > kSliver)) continue;
+            if (c.d > 0 && c.lo == 0 && c.hi == 1) WholeBase(c, v0, v1);
+            walls_[count_++] = c;
+        }
     }
-    if (dx == 0) {
-        // A point on the wall's line is the point just right of it, as a
-        // column on a vertical edge is the column right of it.
-        if (zm < foot || zm > top) hi = -1;
-        Keep(-a0, -a1, lo, hi);
-        return;
-    }
-    const double sg = dx > 0 ? 1 : -1, d = std::fabs(dx);
-    Keep(sg * (a0 - dx), sg * a1, lo, hi);                                   // beyond the wall's line
-    Keep(d * b0 - (foot - zm) * sg * a0, d * b1 - (foot - zm) * sg * a1, lo, hi);  // above its foot
-    Keep((top - zm) * sg * a0 - d * b0, (top - zm) * sg * a1 - d * b1, lo, hi);    // below its top
-}
 
-Parts VisibleParts(const CalcInput& in, double u0, double v0, double u1, double v1, double x, double zm) {
-    Parts out;
-    const double w = u1 - u0;
-    const int walls = std::clamp(in.wall_count, 0, kMaxWalls);
-    if (walls == 0 || !(w > 0)) return out;
-    std::array<std::array<double, 2>, kMaxWalls> hidden{};
-    int n = 0;
-    for (int k = 0; k < walls; ++k) {
-        const WallRec& wall = in.walls[k];
-        // A wall outside the abscissae of the base and the point hides nothing.
-        if (wall.x < std::min(u0, x) || wall.x > std::max(u1, x)) continue;
-        double lo, hi;
-        Shadow(wall, u0, v0, u1, v1, x, zm, lo, hi);
-        if ((hi - lo) * w > kSliver) hidden[n++] = {lo, hi};
+    // The parts of the base that act on (x, zm).
+    Parts at(double zm) const {
+        Parts out;
+        if (count_ == 0 || !std::isfinite(zm)) return out;
+        for (int k = 0; k < count_; ++k) {
+            if (zm > walls_[k].deep && zm < walls_[k].shallow) {
+                out.whole = false;
+                return out;
+            }
+        }
+        std::array<std::array<double, 2>, kMaxWalls> hidden;
+        int n = 0;
+        const double b0 = b0_ - zm;
+        for (int k = 0; k < count_; ++k) {
+            const Wall& c = walls_[k];
+            double lo = c.lo, hi = c.hi;
+            if (c.d == 0) {
+                if (zm < c.foot || zm > c.top) continue;
+            } else {
+                const double f = (c.foot - zm) * c.sg, t = (c.top - zm) * c.sg;
+                const double fa = c.d * b0 - f * c.a0, fb = c.d * b1_ - f * c.a1;  // above the foot
+                const double ta = t * c.a0 - c.d * b0, tb = t * c.a1 - c.d * b1_;  // below the top
+                // Most lines pass the wall wholly or not at all: the ends tell.
+                const double f0 = fa + fb * lo, f1 = fa + fb * hi, t0 = ta + tb * lo, t1 = ta + tb * hi;
+                if ((f0 < 0 && f1 < 0) || (t0 < 0 && t1 < 0)) continue;
+                if (f0 < 0 || f1 < 0) Keep(fa, fb, lo, hi);
+                if (t0 < 0 || t1 < 0) Keep(ta, tb, lo, hi);
+            }
+            if ((hi - lo) * w_ > kSliver) hidden[n++] = {lo, hi};
+        }
+        if (n == 0) return out;
+        for (int k = 1; k < n; ++k)  // a few intervals, in order of their start
+            for (int j = k; j > 0 && hidden[j][0] < hidden[j - 1][0]; --j) std::swap(hidden[j], hidden[j - 1]);
+        out.whole = false;
+        auto add = [&](double from, double to) {
+            if ((to - from) * w_ > kSliver)
+                out.at[out.count++] = {from == 0 ? u0_ : u0_ + from * w_, to == 1 ? u1_ : u0_ + to * w_};
+        };
+        double from = 0;
+        for (int k = 0; k < n; ++k) {
+            add(from, hidden[k][0]);
+            from = std::max(from, hidden[k][1]);
+        }
+        add(from, 1);
+        return out;
     }
-    if (n == 0) return out;
-    for (int k = 1; k < n; ++k)  // a few intervals, in order of their start
-        for (int j = k; j > 0 && hidden[j][0] < hidden[j - 1][0]; --j) std::swap(hidden[j], hidden[j - 1]);
-    out.whole = false;
-    auto add = [&](double from, double to) {
-        if ((to - from) * w > kSliver)
-            out.at[out.count++] = {from == 0 ? u0 : u0 + from * w, to == 1 ? u1 : u0 + to * w};
+
+private:
+    struct Wall {
+        double lo, hi, top, foot, sg, d, a0, a1;
+        // The depths between which the wall hides the whole base (none
+        // unless worked out): the common case, told without the intervals.
+        double deep = 0, shallow = 0;
     };
-    double from = 0;
-    for (int k = 0; k < n; ++k) {
-        add(from, hidden[k][0]);
-        from = std::max(from, hidden[k][1]);
+
+    // For a base wholly beyond the wall's line: the conditions at its two
+    // ends are linear in the depth, rising (above the foot) and falling
+    // (below the top) with it. Kept a hair inside, where the intervals would
+    // give the whole base too.
+    void WholeBase(Wall& c, double v0, double v1) const {
+        double deep = -HUGE_VAL, shallow = HUGE_VAL;
+        for (double s : {0.0, 1.0}) {
+            const double q = c.sg * (c.a0 + c.a1 * s), v = s == 0 ? v0 : v1, rise = q - c.d;
+            if (!(rise > 0)) return;
+            deep = std::max(deep, (c.foot * q - c.d * v) / rise);
+            shallow = std::min(shallow, (c.top * q - c.d * v) / rise);
+        }
+        c.deep = deep + 1e-9 * (1 + std::fabs(deep));
+        c.shallow = shallow - 1e-9 * (1 + std::fabs(shallow));
     }
-    add(from, 1);
-    return out;
-}
+    double u0_, u1_, w_, b0_, b1_;
+    int count_ = 0;
+    std::array<Wall, kMaxWalls> walls_;
+};
 
 // Grading of the column integration: a sub-piece is at most kSpan of its
 // distance from the point long, and its base rises at most kRise of that
@@ -162,9 +210,9 @@ double ColumnsOver(const PieceLoad& p, double from, double to, double x, double 
 }
 
 // The columns of a piece on a sloping base that act on (x, zm).
-double ColumnsStress(const CalcInput& in, const PieceLoad& p, double x, double zm) {
+double ColumnsStress(const PieceLoad& p, const Shadows& walls, double x, double zm) {
     if (!(p.xr - p.xl > 0)) return 0;
-    const Parts parts = VisibleParts(in, p.xl, p.bl, p.xr, p.br, x, zm);
+    const Parts parts = walls.at(zm);
     if (parts.whole) return ColumnsOver(p, p.xl, p.xr, x, zm);
     double sum = 0;
     for (int k = 0; k < parts.count; ++k) sum += ColumnsOver(p, parts.at[k][0], parts.at[k][1], x, zm);
@@ -185,9 +233,9 @@ double LevelStretch(const PieceLoad& p, double a, double b, double x, double zm)
 
 // A piece on a level base at (x, zm): whole by its closed form, or the
 // stretches the walls leave.
-double LevelStress(const CalcInput& in, const PieceLoad& p, double x, double zm) {
+double LevelStress(const PieceLoad& p, const Shadows& walls, double x, double zm) {
     if (!(p.level > zm)) return 0;
-    const Parts parts = VisibleParts(in, p.xl, p.level, p.xr, p.level, x, zm);
+    const Parts parts = walls.at(zm);
     if (parts.whole)
         return p.kind == kTriangle ? TriangleStrip(p.q, p.xl, p.xr, p.side, p.level, x, zm)
                                    : UniformStrip(p.q, p.xl, p.xr, p.level, x, zm);
@@ -246,10 +294,11 @@ void strip_load_stress(const CalcInput& in, int load, double x, SoilColumn& col)
     double x1 = l.x1, x2 = l.x2;
     if (x1 > x2) std::swap(x1, x2);
     const double level = Round((l.y1 + l.y2) * 0.5);
+    const Shadows walls(in, x1, level, x2, level, x);
     for (int i = 0; i < col.count; ++i) {
         const double zm = MidDepth(col, i);
         if (!(zm < level)) continue;
-        const Parts parts = VisibleParts(in, x1, level, x2, level, x, zm);
+        const Parts parts = walls.at(zm);
         if (parts.whole) {
             col.dp[i] += UniformStrip(l.load, x1, x2, level, x, zm);
             continue;
@@ -311,11 +360,13 @@ void embankment_stress(const CalcInput& in, const BlockLoad& load, double x, con
     // same terms in the same order as layer after layer.
     for (int k = 0; k < load.count; ++k) {
         const PieceLoad& p = load.pieces[k];
+        const bool columns = p.kind == kColumns;
+        const Shadows walls(in, p.xl, columns ? p.bl : p.level, p.xr, columns ? p.br : p.level, x);
         for (int i = 0; i < col.count; ++i) {
-            if (p.kind == kColumns)
-                col.dp[i] += p.sign * ColumnsStress(in, p, x, zm[i]);
+            if (columns)
+                col.dp[i] += p.sign * ColumnsStress(p, walls, x, zm[i]);
             else if (p.level > zm[i])
-                col.dp[i] += p.sign * LevelStress(in, p, x, zm[i]);
+                col.dp[i] += p.sign * LevelStress(p, walls, x, zm[i]);
         }
     }
 }
