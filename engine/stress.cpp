@@ -93,7 +93,10 @@ public:
             } else {
                 c.sg = dx > 0 ? 1 : -1;
                 c.d = std::fabs(dx);
-                Keep(c.sg * (c.a0 - dx), c.sg * c.a1, c.lo, c.hi);  // beyond the wall's line
+                // Beyond the wall's line; mostly the whole base or none of it.
+                const double f0 = c.sg * (c.a0 - dx), f1 = f0 + c.sg * c.a1;
+                if (f0 < 0 && f1 < 0) continue;
+                if (f0 < 0 || f1 < 0) Keep(f0, c.sg * c.a1, c.lo, c.hi);
             }
             if (!((c.hi - c.lo) * w_ > kSliver)) continue;
             if (c.d > 0 && c.lo == 0 && c.hi == 1) WholeBase(c, v0, v1);
@@ -101,15 +104,22 @@ public:
         }
     }
 
+    // Whether a wall hides the whole base from (x, zm): the common case,
+    // told without the intervals. A hair inside the depths where it does,
+    // the intervals would give the whole base too.
+    bool covers(double zm) const {
+        for (int k = 0; k < whole_; ++k)
+            if (zm > deep_[k] && zm < shallow_[k]) return true;
+        return false;
+    }
+
     // The parts of the base that act on (x, zm).
     Parts at(double zm) const {
         Parts out;
         if (count_ == 0 || !std::isfinite(zm)) return out;
-        for (int k = 0; k < count_; ++k) {
-            if (zm > walls_[k].deep && zm < walls_[k].shallow) {
-                out.whole = false;
-                return out;
-            }
+        if (covers(zm)) {
+            out.whole = false;
+            return out;
         }
         std::array<std::array<double, 2>, kMaxWalls> hidden;
         int n = 0;
@@ -151,29 +161,27 @@ public:
 private:
     struct Wall {
         double lo, hi, top, foot, sg, d, a0, a1;
-        // The depths between which the wall hides the whole base (none
-        // unless worked out): the common case, told without the intervals.
-        double deep = 0, shallow = 0;
     };
 
     // For a base wholly beyond the wall's line: the conditions at its two
     // ends are linear in the depth, rising (above the foot) and falling
-    // (below the top) with it. Kept a hair inside, where the intervals would
-    // give the whole base too.
-    void WholeBase(Wall& c, double v0, double v1) const {
+    // (below the top) with it, so the wall hides the whole base between two
+    // depths.
+    void WholeBase(const Wall& c, double v0, double v1) {
         double deep = -HUGE_VAL, shallow = HUGE_VAL;
-        for (double s : {0.0, 1.0}) {
-            const double q = c.sg * (c.a0 + c.a1 * s), v = s == 0 ? v0 : v1, rise = q - c.d;
+        for (int e = 0; e < 2; ++e) {
+            const double q = c.sg * (c.a0 + c.a1 * e), v = e == 0 ? v0 : v1, rise = q - c.d;
             if (!(rise > 0)) return;
             deep = std::max(deep, (c.foot * q - c.d * v) / rise);
             shallow = std::min(shallow, (c.top * q - c.d * v) / rise);
         }
-        c.deep = deep + 1e-9 * (1 + std::fabs(deep));
-        c.shallow = shallow - 1e-9 * (1 + std::fabs(shallow));
+        deep_[whole_] = deep + 1e-9 * (1 + std::fabs(deep));
+        shallow_[whole_++] = shallow - 1e-9 * (1 + std::fabs(shallow));
     }
     double u0_, u1_, w_, b0_, b1_;
-    int count_ = 0;
+    int count_ = 0, whole_ = 0;
     std::array<Wall, kMaxWalls> walls_;
+    std::array<double, kMaxWalls> deep_, shallow_;
 };
 
 // Grading of the column integration: a sub-piece is at most kSpan of its
@@ -363,6 +371,7 @@ void embankment_stress(const CalcInput& in, const BlockLoad& load, double x, con
         const bool columns = p.kind == kColumns;
         const Shadows walls(in, p.xl, columns ? p.bl : p.level, p.xr, columns ? p.br : p.level, x);
         for (int i = 0; i < col.count; ++i) {
+            if (walls.covers(zm[i])) continue;
             if (columns)
                 col.dp[i] += p.sign * ColumnsStress(p, walls, x, zm[i]);
             else if (p.level > zm[i])
