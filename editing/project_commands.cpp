@@ -27,6 +27,12 @@ public:
         host_.SetWaitCursor(false);
         return to_.Show(m);
     }
+    std::optional<int> Choose(const Choice& c) override {
+        host_.SetWaitCursor(false);
+        const std::optional<int> a = to_.Choose(c);
+        host_.SetWaitCursor(true);
+        return a;
+    }
 
 private:
     CommandHost& host_;

@@ -1,9 +1,12 @@
 #include "editing/run_commands.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "editing/results.hpp"
+#include "editing/stale_results.hpp"
 #include "model/calcinput.hpp"
 #include "model/projectfile.hpp"
 #include "textio/textfile.hpp"
@@ -33,22 +36,83 @@ std::string ValidUtf8(const std::string& s) {
     return out;
 }
 
+// The engine's box titles that say nothing of what a line is about: its
+// own title and the one of its refusals.
+bool GenericCaption(std::string_view c) { return c == "error" || c == "圧密沈下"; }
+
+// A line the engine wrote, "<caption>: <text>" (its line breaks are CRs).
+// The caption stays where it names the subject ("LogCv-LogP曲線",
+// "段階載荷") and the text does not already say it.
+struct EngineLine {
+    std::string caption, text;
+};
+EngineLine SplitEngineLine(const std::string& l) {
+    const std::size_t colon = l.find(": ");
+    if (colon == std::string::npos || colon == 0 || l.find(' ') < colon) return {{}, l};
+    EngineLine e{l.substr(0, colon), l.substr(colon + 2)};
+    if (GenericCaption(e.caption) || e.text.find(e.caption) != std::string::npos) e.caption.clear();
+    return e;
+}
+
+// The length of the position a text begins with, its ": " included
+// ("計算位置 2「B」 (X=1.000) 第1段階: "), 0 when it begins with none.
+std::size_t PositionPrefix(const std::string& t) {
+    static const std::string head = "計算位置 ";
+    if (t.compare(0, head.size(), head) != 0 || t.size() <= head.size() || t[head.size()] < '0' || t[head.size()] > '9')
+        return 0;
+    const std::size_t x = t.find(" (X=", head.size());
+    const std::size_t close = x == std::string::npos ? x : t.find(')', x);
+    const std::size_t sep = close == std::string::npos ? close : t.find(": ", close);
+    if (sep == std::string::npos) return 0;
+    // Between the abscissa and ": " stands at most the stage.
+    const std::string between = t.substr(close + 1, sep - close - 1);
+    if (!between.empty() && between.rfind(" 第", 0) != 0) return 0;
+    return sep + 2;
+}
+
 }  // namespace
 
 std::string EngineMessageText(const std::string& errorOutput, int maxLines) {
     std::vector<std::string> lines = SplitLines(ValidUtf8(errorOutput));
-    for (std::string& l : lines) {
+    for (std::string& l : lines)
         if (!l.empty() && l.back() == '\r') l.pop_back();
-        // Each line is one message, "<caption>: <text>" (its line breaks are
-        // CRs): the caption is the engine's box title, not what it says.
-        const std::size_t colon = l.find(": ");
-        if (colon != std::string::npos && colon > 0 && l.find(' ') > colon) l.erase(0, colon + 2);
-    }
     while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
+    // Lines that differ only in the position they concern become one, with
+    // the positions; a line said twice is shown once.
+    struct Told {
+        std::string caption, text;
+        std::vector<std::string> places;
+    };
+    std::vector<Told> told;
+    for (const std::string& l : lines) {
+        EngineLine e = SplitEngineLine(l);
+        std::string place;
+        if (const std::size_t at = PositionPrefix(e.text); at > 0) {
+            place = e.text.substr(0, at - 2);
+            e.text.erase(0, at);
+        }
+        auto same = std::find_if(told.begin(), told.end(), [&](const Told& t) {
+            return t.caption == e.caption && t.text == e.text && t.places.empty() == place.empty();
+        });
+        if (same == told.end()) {
+            told.push_back({e.caption, e.text, {}});
+            same = told.end() - 1;
+        }
+        if (!place.empty() && std::find(same->places.begin(), same->places.end(), place) == same->places.end())
+            same->places.push_back(place);
+    }
     std::string text;
-    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < maxLines; ++i) {
+    for (std::size_t i = 0; i < told.size() && static_cast<int>(i) < maxLines; ++i) {
+        const Told& t = told[i];
         if (i) text += '\r';
-        text += lines[i];
+        if (!t.caption.empty()) text += t.caption + ": ";
+        if (t.places.size() == 1) text += t.places[0] + ": ";
+        text += t.text;
+        if (t.places.size() > 1) {
+            text += "\r（";
+            for (std::size_t k = 0; k < t.places.size(); ++k) text += (k ? "、" : "") + t.places[k];
+            text += "）";
+        }
     }
     return text;
 }
@@ -96,6 +160,18 @@ std::string MissingForCalculation(const Model& m) {
     return text + "してください。";
 }
 
+namespace {
+
+// Whether the engine wrote one of its refusals (caption "error") on its
+// standard error, which is why it ended.
+bool ToldAnError(const std::string& errorOutput) {
+    for (const std::string& l : SplitLines(errorOutput))
+        if (l.rfind("error: ", 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void RunCommands::Calculate() {
     host_.SelectToolOption(kNoToolOption);
     host_.ResetTool(ToolReset::kCanvasTaken);
@@ -130,13 +206,26 @@ void RunCommands::Calculate() {
     const bool stopped = st.state == ProcessState::Stopped;
     const std::string said = stopped ? std::string() : NameEngineBlocks(EngineMessageText(st.errorOutput), s_.m());
     if (!said.empty()) sv_.msg.Notify(said, MsgIcon::Exclamation);
-    if (st.Succeeded() && ReadResults(s_.ps.AppPath, s_.m())) {
+    std::string why;
+    if (st.Succeeded() && ReadResults(s_.ps.AppPath, s_.m(), &why)) {
         s_.resultsReady = true;
     } else {
+        // Whatever the engine said before it ended (a warning, half its
+        // files), the run failed: nothing of it is drawn or printed, and the
+        // user hears so last.
+        s_.resultsReady = false;
         ClearResults(s_.m());
-        // A failed start, a crash, an engine that said nothing or results
-        // that are not whole: the user learns that there are none.
-        if (said.empty() || st.Succeeded()) sv_.msg.Notify(kCalcErrorText, MsgIcon::Exclamation);
+        const std::vector<std::filesystem::path> stayed = DeleteFailedRunOutput(s_.ps.AppPath);
+        if (st.state == ProcessState::Crashed) why = "計算プログラムが異常終了しました。";
+        // An engine that ended by its own refusal has told why; warnings
+        // alone, a crash or silence are followed by the failure.
+        const bool refusedItself = st.Exited() && st.exitCode != 0 && ToldAnError(st.errorOutput);
+        if (!refusedItself || !stayed.empty()) {
+            std::string text = refusedItself ? std::string() : std::string(kCalcErrorText);
+            if (!why.empty() && !refusedItself) text += "\r" + why;
+            if (!stayed.empty()) text += (text.empty() ? "" : "\r") + DeleteFailedText(stayed.front());
+            sv_.msg.Notify(text, MsgIcon::Exclamation);
+        }
     }
     host_.Refresh();
 }

@@ -18,9 +18,13 @@ inline constexpr const char* kPrintCaption = "帳票印刷";
 // Lines of the engine's standard error shown at most.
 inline constexpr int kEngineMessageLines = 20;
 
-// The first `maxLines` lines of what the engine wrote, trailing blank lines
-// dropped, each without the caption the engine writes before it, joined by
-// CR; bytes that are not UTF-8 are replaced.
+// The first `maxLines` messages of what the engine wrote, trailing blank
+// lines dropped, joined by CR; bytes that are not UTF-8 are replaced. The
+// caption the engine writes before a line stays where it names what the
+// line is about ("LogCv-LogP曲線: "), not where it is the engine's own title
+// ("error: ", "圧密沈下: ") or the text names it already. Lines that differ
+// only in the calculation position they begin with are shown once, the
+// positions listed under it; a line said twice is shown once.
 std::string EngineMessageText(const std::string& errorOutput, int maxLines = kEngineMessageLines);
 
 // The text with the user's name after each soil layer, embankment and cut

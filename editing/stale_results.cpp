@@ -47,6 +47,14 @@ std::vector<fs::path> DeleteStaleResults(const fs::path& folder, bool beforeRun)
     return failed;
 }
 
+std::vector<fs::path> DeleteFailedRunOutput(const fs::path& folder) {
+    std::vector<fs::path> failed;
+    for (const auto* list : {&StaleResultPatterns(), &RunResultPatterns()})
+        for (const std::string& p : *list)
+            if (p != "CAL_TN?.DAT") DeleteMatching(folder, p, failed);
+    return failed;
+}
+
 std::string DeleteFailedText(const fs::path& file) {
     return "結果ﾌｧｲﾙ(" + file.filename().string() + ")を削除出来ません。";
 }

@@ -22,6 +22,12 @@ const std::vector<std::string>& RunResultPatterns();
 // failure.
 std::vector<std::filesystem::path> DeleteStaleResults(const std::filesystem::path& folder, bool beforeRun = false);
 
+// What a failed run wrote: every result, report and drawing file of
+// `folder` (the stale and the run patterns), so that no later print or
+// viewer shows half a run as results. The run's input is kept. Returns the
+// files that stayed.
+std::vector<std::filesystem::path> DeleteFailedRunOutput(const std::filesystem::path& folder);
+
 // "結果ﾌｧｲﾙ(<name>)を削除出来ません。" for the first file that stayed.
 std::string DeleteFailedText(const std::filesystem::path& file);
 

@@ -39,8 +39,14 @@ int main(int argc, char** argv) {
     // lie beside this one, or in the installation's helper folder.
     deps.engineProgram = kova::HelperDir() / "SETLCORE";
     deps.programDir = kova::HelperDir();
-    deps.lockFile = kova::InstanceLock::DefaultFile("KOVACALC");
+    // Two sessions on one program folder would share its snapshots and results.
+    deps.lockFile = kova::InstanceLock::FileIn(deps.appPath, "KOVACALC");
     deps.cmdLine = cmdLine;
+
+    // Neither folder writable: every file of a run would fail; the user
+    // hears where to look, once, before anything is written.
+    if (const std::string text = kova::UnwritableFoldersText(kova::ExecutableDir(), deps.appPath); !text.empty())
+        messages.Notify(text, kova::MsgIcon::Exclamation);
 
     kova::Form1 form(deps);
     messages.SetOwner(&form);

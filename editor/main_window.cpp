@@ -205,10 +205,9 @@ void Form1::LayoutBody() {
 
 bool Form1::Load() {
     lock_ = std::make_unique<InstanceLock>(deps_.lockFile);
-    if (lock_->Acquire() == LockResult::HeldElsewhere) {
+    if (const std::string refusal = LockRefusalText(*lock_, lock_->Acquire()); !refusal.empty()) {
         refused_ = true;
-        deps_.messages->Show(Message{"このアプリケーションは既に起動しています。", "ロードエラー", MsgIcon::Critical,
-                                MsgButtons::Ok, 0});
+        deps_.messages->Show(Message{refusal, "ロードエラー", MsgIcon::Critical, MsgButtons::Ok, 0});
         return false;
     }
     ProgramState& ps = session_.ps;

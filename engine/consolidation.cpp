@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/finite.hpp"
 #include "engine/rounding.hpp"
 #include "engine/settlement.hpp"
 #include "engine/stage_hooks.hpp"
@@ -301,6 +302,7 @@ void prepare_time_curve(EngineState& st, double unloading, MessageSink& messages
     }
     units.unit_count = 0;
 
+    std::vector<int> missing;  // the layers without a logCv-logP curve
     for (int i = 0; i < count; ++i) {
         const SoilLayerRec& layer = in.soil[col.layer[i]];
         double p1 = col.p0[i] + unloading;
@@ -313,16 +315,24 @@ void prepare_time_curve(EngineState& st, double unloading, MessageSink& messages
         if (consolidating_layer(layer)) {
             const CurveRec* curve = cv_curve_of(in, layer);
             if (curve == nullptr || curve->count <= 0) {
-                if (!st.missing_curve_shown) {
-                    messages.Show(Message{"未登録の土層があります。時間曲線を作成できません。",
-                                          "LogCv-LogP曲線", MsgIcon::None, MsgButtons::Ok, 0});
-                    st.missing_curve_shown = true;
-                }
+                if (std::find(missing.begin(), missing.end(), col.layer[i]) == missing.end())
+                    missing.push_back(col.layer[i]);
             } else {
                 cv = cv_from_curve(*curve, col.cv_pressure[i]);
             }
         }
         col.cv[i] = cv;
+    }
+    // Told once per position, naming the position and every layer without
+    // a curve: the caption alone would not say where to add one.
+    if (!missing.empty() && !st.missing_curve_shown) {
+        std::string text;
+        if (st.position >= 0 && st.position < std::min(in.position_count, kMaxPositions))
+            text = position_place(in, st.position, 0) + ": ";
+        for (std::size_t k = 0; k < missing.size(); ++k) text += CFormat(k ? "、土層 %d" : "土層 %d", missing[k] + 1);
+        messages.Show(Message{text + ": 未登録の土層があります。時間曲線を作成できません。", "LogCv-LogP曲線",
+                              MsgIcon::None, MsgButtons::Ok, 0});
+        st.missing_curve_shown = true;
     }
 
     // Runs of consecutive consolidating layers form units. A sand or

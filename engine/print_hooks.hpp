@@ -3,6 +3,7 @@
 // print_hooks_default.cpp write nothing; the report writers replace them.
 // A hook that must end the run shows its message and throws RunAborted.
 #include <exception>
+#include <string>
 
 #include "engine/data.hpp"
 #include "platform/message.hpp"
@@ -24,9 +25,9 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
 
 // After the position's tnk1.csv line has been written: puts the prepared
 // files on disk in the order they were opened, then raises the failure of
-// preparing them, if any.
-void print_position_report(print::FileBatch& files, const std::exception_ptr& failure,
-                           MessageSink& messages);
+// preparing them, if any; a fault that names no file is told of `place`.
+void print_position_report(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
+                           const std::string& place);
 
 // Once st.profile is complete: prepares TNK_MAX.PZK in `files`, any failure
 // kept in `failure`.

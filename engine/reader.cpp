@@ -281,6 +281,15 @@ void read_calc_input(const std::filesystem::path& folder, CalcInput& in, Message
     {
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        // A loop of links or a folder that cannot be searched is there, not
+        // missing: told by its cause.
+        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+            refuse("条件ファイル(CAL_TNK.DAT)を開けません（" +
+                       std::string(ec == std::errc::too_many_symbolic_link_levels ? "シンボリックリンクが循環しています"
+                                   : ec == std::errc::permission_denied        ? "読み取りの権限がありません"
+                                                                               : ec.message()) +
+                       "）。",
+                   "input file unreadable");
         if (!std::filesystem::exists(status))
             refuse("条件ファイルが見つかりません。\rインストールが正常に行われていない可能性があります。",
                    "input file missing");
@@ -304,7 +313,10 @@ void read_calc_input(const std::filesystem::path& folder, CalcInput& in, Message
         };
         ReadFields(text, parse);
     } catch (const FileFault& bad) {
-        if (bad.Line() <= 0) refuse("条件ファイル(CAL_TNK.DAT)を読み込めません。", "input file unreadable");
+        if (bad.Line() <= 0)
+            refuse("条件ファイル(CAL_TNK.DAT)を読み込めません。" +
+                       (bad.Reason() == kFaultOpen ? std::string() : "\r" + bad.Reason()),
+                   "input file unreadable");
         refuse("条件ファイル(CAL_TNK.DAT)の" + FaultText(bad.Line(), bad.Reason()), "malformed input");
     }
 }

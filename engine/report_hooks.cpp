@@ -1,6 +1,8 @@
 // The run's report call points: each writes its files and turns a file that
 // cannot be written into a message and the end of the run (exit code 1),
 // so that no report is ever left silently incomplete.
+#include <string>
+
 #include "engine/errors.hpp"
 #include "engine/print_hooks.hpp"
 #include "engine/report.hpp"
@@ -11,8 +13,11 @@
 namespace kova::engine {
 namespace {
 
+// place: what the report is of ("計算位置 2 ..."), said before a fault that
+// names no file.
 template <class Fn>
-void guarded(MessageSink& messages, Fn&& write) {
+void guarded(MessageSink& messages, Fn&& write, const std::string& place = {}) {
+    const std::string of = place.empty() ? place : place + ": ";
     try {
         write();
     } catch (const print::PrintFileError& e) {
@@ -20,11 +25,10 @@ void guarded(MessageSink& messages, Fn&& write) {
                               MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const TextError& e) {
-        messages.Show(Message{"帳票ﾌｧｲﾙに書き込み出来ません。", "error", MsgIcon::Exclamation,
-                              MsgButtons::Ok, 0});
+        messages.Show(Message{of + "帳票ﾌｧｲﾙに書き込み出来ません。", "error", MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const NonFiniteReportValue& e) {
-        messages.Show(Message{"帳票に出力する値が計算できません（数値が有限ではありません）。", "error",
+        messages.Show(Message{of + "帳票に出力する値が計算できません（数値が有限ではありません）。", "error",
                               MsgIcon::None, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     }
@@ -46,11 +50,15 @@ void prepare_into(EngineState& st, print::FileBatch& files, std::exception_ptr& 
 // As if the files had been written directly: those opened before the
 // failure are on disk (the last one cut short where it failed), then the
 // failure.
-void write_prepared(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages) {
-    guarded(messages, [&] {
-        files.WriteAll();
-        if (failure) std::rethrow_exception(failure);
-    });
+void write_prepared(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
+                    const std::string& place = {}) {
+    guarded(
+        messages,
+        [&] {
+            files.WriteAll();
+            if (failure) std::rethrow_exception(failure);
+        },
+        place);
 }
 
 }  // namespace
@@ -70,9 +78,9 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
     st.time_curves.position = -1;
 }
 
-void print_position_report(print::FileBatch& files, const std::exception_ptr& failure,
-                           MessageSink& messages) {
-    write_prepared(files, failure, messages);
+void print_position_report(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
+                           const std::string& place) {
+    write_prepared(files, failure, messages, place);
 }
 
 void prepare_max_profile(EngineState& st, print::FileBatch& files, std::exception_ptr& failure) {

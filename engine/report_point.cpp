@@ -1,6 +1,8 @@
 // TK_DT_nn.PDT: the report of one calculation position.
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/consolidation.hpp"
 #include "engine/report.hpp"
@@ -138,6 +140,29 @@ std::string kept_note(const Ctx& c, int j) {
     return s.empty() ? s : "前の段階までの最大値（" + s + "）";
 }
 
+// The note under the stage table: per marked layer the stage whose
+// settlement its marked columns keep; where a layer keeps those of more than
+// one stage, each marked column is named with the stage it keeps.
+std::string summary_kept_note(const Ctx& c) {
+    std::string s;
+    auto add = [&](const std::string& part) { s += (s.empty() ? "" : "、") + part; };
+    for (int i = 0; i < c.h.layer_count; ++i) {
+        if (!Settles(c.method(i))) continue;
+        std::vector<std::pair<int, int>> marks;  // stage, the stage it keeps
+        for (int stage = 1; stage <= kMaxStages; ++stage)
+            if (auto j = entry_of_stage(c.h, stage); j && c.h.stage_kept_from[*j][i] != 0)
+                marks.emplace_back(stage, c.h.stage_kept_from[*j][i]);
+        if (marks.empty()) continue;
+        const int layer = c.h.layer_index[i] + 1;
+        const bool one =
+            std::all_of(marks.begin(), marks.end(), [&](const auto& m) { return m.second == marks[0].second; });
+        if (one) add(CFormat("層 %d：%d 段", layer, marks[0].second));
+        else
+            for (const auto& [stage, from] : marks) add(CFormat("層 %d（%d 段）：%d 段", layer, stage, from));
+    }
+    return s.empty() ? s : "前の段階までの最大値（" + s + "）";
+}
+
 void write_settlement_pages(print::PageWriter& p, const Ctx& c, int j) {
     const PositionHistory& h = c.h;
     p.Form(true, print::kSettlementCalcHeadingForm);
@@ -214,6 +239,11 @@ void write_summary(print::PageWriter& p, const Ctx& c) {
         auto j = entry_of_stage(h, stage);
         p.Field(field::StageSettlementTotal::FirstStage + stage - 1,
                 j ? real_text("%7.3lf", h.stage_total[*j + 1]) : Dashes(3));
+    }
+    // The marks of the table are explained on its page, as on each stage's.
+    if (std::string kept = summary_kept_note(c); !kept.empty()) {
+        p.Form(false, print::kSettlementKeptNoteForm);
+        p.Field(field::Text::Value, kept);
     }
 }
 

@@ -267,7 +267,7 @@ void FinishPosition(EngineState& st, int p, PositionResult& r, TextFileBuilder& 
     static_cast<PositionState&>(st) = r.state;
     CheckFinite(in, p, st.position_ground, st.position_settlement, messages);
     points.Line(ResultLine(in.positions[p].x, st.position_ground, st.position_settlement));
-    if (r.reported) print_position_report(r.files, r.report_failure, messages);
+    if (r.reported) print_position_report(r.files, r.report_failure, messages, position_place(in, p, 0));
     r = PositionResult{};
 }
 

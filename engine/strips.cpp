@@ -302,6 +302,25 @@ bool divide_load_polygon(double* x, double* y, int n, PieceSet& out, MessageSink
     return ok;
 }
 
+namespace {
+
+// A division's messages name the embankment they concern.
+class BlockMessages : public MessageSink {
+public:
+    BlockMessages(MessageSink& to, int block) : to_(to), block_(block) {}
+    MsgAnswer Show(const Message& m) override {
+        Message named = m;
+        named.text = CFormat("盛土 %d: ", block_ + 1) + m.text;
+        return to_.Show(named);
+    }
+
+private:
+    MessageSink& to_;
+    int block_;
+};
+
+}  // namespace
+
 void divide_all_blocks(EngineState& st, MessageSink& messages) {
     const CalcInput& in = st.input;
     const int blocks = std::clamp(in.block_count, 0, kMaxLoadBlocks);
@@ -316,7 +335,8 @@ void divide_all_blocks(EngineState& st, MessageSink& messages) {
             y[k] = in.nodes[blk.vertices[k]].y;
         }
         pieces = PieceSet{};
-        divide_load_polygon(x, y, n, pieces, messages);
+        BlockMessages named(messages, b);
+        divide_load_polygon(x, y, n, pieces, named);
         st.block_loads[b] = prepare_block_load(in, pieces, b);
     }
 }

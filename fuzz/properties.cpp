@@ -481,7 +481,7 @@ std::string CheckDxfImport(std::string_view bytes, const fs::path& scratch) {
     auto m = std::make_unique<Model>();
     ResetModel(*m, app, ui);
     const DxfImport r = ImportDxf(*m, app, app / "in.dxf", ui);
-    if (r == DxfImport::ReadError || r == DxfImport::NothingImported) return "";
+    if (r == DxfImport::ReadError || r == DxfImport::NothingImported || r == DxfImport::Cancelled) return "";
     ProgramState ps;
     ps.AppPath = app;
     if (WriteCondFile(*m, ps, (app / "out.kov").string(), 0, ui) != 0) return "the imported drawing cannot be saved";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "model/geometry.hpp"
@@ -99,6 +100,13 @@ const SoilBlock& BlockAt(const Model& m, BlockRef b) {
                           : b.kind == kKindSoilLayer ? m.SoilLayer
                                                      : m.CutBlock;
     return t.at(Idx(b.index));
+}
+
+std::string BlockTitle(const Model& m, BlockRef b) {
+    std::string t = b.kind == kKindEmbankment ? "盛土 " : b.kind == kKindSoilLayer ? "土層 " : "切土 ";
+    t += std::to_string(b.index + 1);
+    if (b.index >= 0 && b.index <= kMaxBlocks && !BlockAt(m, b).Name.empty()) t += "「" + BlockAt(m, b).Name + "」";
+    return t;
 }
 
 i16 NearestBlockCentre(double x, double y, const BlockTable& table, i16 count, double& Dist) {

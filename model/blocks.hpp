@@ -3,6 +3,7 @@
 // outline as a new block or as the new outline of a block, finding a block
 // by its label point, removing it.
 #include <array>
+#include <string>
 
 #include "model/model.hpp"
 
@@ -50,6 +51,9 @@ struct BlockRef {
 };
 BlockRef NearestBlock(const Model& m, double x, double y, i16 Group);
 const SoilBlock& BlockAt(const Model& m, BlockRef b);
+// The block as every message names it: kind, number and, when it has one,
+// its name ("土層 2「Ac1」").
+std::string BlockTitle(const Model& m, BlockRef b);
 
 // Remove entry r of the table of Kind and close the gap; for a soil layer
 // the five per-layer tables shift with it. False when r names no block.

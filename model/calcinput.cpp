@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/blocks.hpp"
 #include "model/boundary.hpp"
 #include "model/linebuilder.hpp"
 #include "model/trace.hpp"
 #include "textio/cp932.hpp"
+#include "textio/numfmt.hpp"
 
 namespace kova {
 
@@ -61,7 +63,8 @@ void StageLine(LineBuilder& out, const Model& m, i16 stage) {
 // outside the outline, a boundary point has moved (a wrong sign or digit),
 // and the outline is no longer the region that was meant. An outline of
 // fewer than three points encloses nothing and is left to the engine.
-void CheckInteriorPoint(const SoilBlock& b, int i, const char* kind) {
+void CheckInteriorPoint(const Model& m, BlockRef ref) {
+    const SoilBlock& b = BlockAt(m, ref);
     std::array<double, kMaxVertices + 2> x{}, y{};
     int n = 0;
     for (int k = 0; k < b.nPt; ++k) {
@@ -75,22 +78,26 @@ void CheckInteriorPoint(const SoilBlock& b, int i, const char* kind) {
     x[n] = x[0];
     y[n] = y[0];
     if (PointInRegion(b.CX, b.CY, x.data(), y.data(), n) == 1) return;
-    std::string text = kind + std::to_string(i + 1);
-    if (!b.Name.empty()) text += "「" + b.Name + "」";
-    text += " の中心点が外形線の内側にありません（境界点が動いています）。"
-            "構成点の位置を確認するか、ブロックを再認識してください。";
-    throw Failure{text, MsgIcon::None};
+    throw Failure{BlockTitle(m, ref) +
+                      " の中心点が外形線の内側にありません（境界点が動いています）。"
+                      "構成点の位置を確認するか、ブロックを再認識してください。",
+                  MsgIcon::None};
 }
 
-// Header line, the vertex numbers and the label point of a block.
-void BlockOutline(LineBuilder& out, const Model& m, const SoilBlock& b, int i, std::string_view countLabel,
+// Header line, the vertex numbers and the label point of a block. A vertex
+// without its boundary point is refused naming the block and the vertex.
+void BlockOutline(LineBuilder& out, const Model& m, BlockRef ref, std::string_view countLabel,
                   std::string_view vertexLabel, const char* missingMsg) {
+    const SoilBlock& b = BlockAt(m, ref);
     CheckCount(b.nPt, kMaxVertices);
-    out.Line(ListLine().Int(i + 1).Int(b.nPt).Str(countLabel));
+    out.Line(ListLine().Int(ref.index + 1).Int(b.nPt).Str(countLabel));
     for (int k = 0; k < b.nPt; ++k) {
         // Traced vertices carry exactly the coordinates of their points.
         i16 pt = FindBndPt(m, b.PX[k], b.PY[k], 0);
-        if (pt < 0) throw Failure{missingMsg, MsgIcon::None};
+        if (pt < 0)
+            throw Failure{std::string(missingMsg) + "\r" + BlockTitle(m, ref) + " の構成点 " + std::to_string(k + 1) +
+                              " (X=" + FormatFixed(b.PX[k], 3) + ", Y=" + FormatFixed(b.PY[k], 3) + ")",
+                          MsgIcon::None};
         out.Line(ListLine().Int(k + 1).Int(pt + 1).Str(vertexLabel));
     }
     out.Line(ListLine().Real(b.CX).Real(b.CY).Str("ブロック中心"));
@@ -143,8 +150,9 @@ void Build(const Model& m, LineBuilder& out) {
         const SoilBlock& b = m.SoilLayer[i];
         const SoilParamRec& p = m.SoilParam[i];
         const DrainMethodRec& d = m.DrainMethod[i];
-        BlockOutline(out, m, b, i, "土層構成点数", "土層構成点番号", "土層ブロックを構成する境界点がありません");
-        CheckInteriorPoint(b, i, "土層 ");
+        const BlockRef ref{kKindSoilLayer, static_cast<i16>(i)};
+        BlockOutline(out, m, ref, "土層構成点数", "土層構成点番号", "土層ブロックを構成する境界点がありません");
+        CheckInteriorPoint(m, ref);
         out.Line(ListLine().Int(p.SoilType).Str("土質"));
         out.Line(ListLine().Real(b.UnitWeight).Int(p.NValue).Str("有効重量,Ｎ値"));
         out.Line(ListLine().Real(p.C1).Real(p.C2).Real(p.C3).Str("圧縮指数"));
@@ -159,8 +167,9 @@ void Build(const Model& m, LineBuilder& out) {
     CountLine(out, m.EmbankmentCount, kMaxBlocks, "盛土数");
     for (int i = 0; i < m.EmbankmentCount; ++i) {
         const SoilBlock& b = m.Embankment[i];
-        BlockOutline(out, m, b, i, "盛土構成点数", "盛土構成点番号", "盛土ブロックを構成する境界点がありません");
-        CheckInteriorPoint(b, i, "盛土 ");
+        const BlockRef ref{kKindEmbankment, static_cast<i16>(i)};
+        BlockOutline(out, m, ref, "盛土構成点数", "盛土構成点番号", "盛土ブロックを構成する境界点がありません");
+        CheckInteriorPoint(m, ref);
         out.Line(ListLine().Real(b.UnitWeight).Str("有効重量"));
         StageLine(out, m, b.Stage);
     }
@@ -168,9 +177,10 @@ void Build(const Model& m, LineBuilder& out) {
     CountLine(out, m.CutCount, kMaxBlocks, "切土数");
     for (int i = 0; i < m.CutCount; ++i) {
         const SoilBlock& b = m.CutBlock[i];
-        BlockOutline(out, m, b, i, "切土構成点数", "切土構成点番号", "切土ブロックを構成する境界点がありません");
+        const BlockRef ref{kKindCut, static_cast<i16>(i)};
+        BlockOutline(out, m, ref, "切土構成点数", "切土構成点番号", "切土ブロックを構成する境界点がありません");
         // Without the cut switch the engine takes no cut.
-        if (c.UseCutPreload != 0) CheckInteriorPoint(b, i, "切土 ");
+        if (c.UseCutPreload != 0) CheckInteriorPoint(m, ref);
         out.Line(ListLine().Real(b.UnitWeight).Str("有効重量"));
     }
 
@@ -218,8 +228,8 @@ bool WriteCalcInput(const Model& m, const std::filesystem::path& appPath, Messag
     if (!FormatCalcInput(m, text, ui)) return false;
     try {
         WriteCp932FileAtomic(appPath / kCalcInputFile, text);
-    } catch (const TextError&) {
-        ui.Notify(kWriteMsg, MsgIcon::Exclamation);
+    } catch (const TextError& e) {
+        ui.Notify(kWriteMsg + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,10 +31,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kChordTol = 0.01;
 constexpr double kMaxStep = kPi / 4;
 // Block references nest no deeper than this (a block that refers to itself
-// would never end).
-constexpr int kMaxNesting = 16;
-// A MINSERT grid is expanded up to this many copies.
-constexpr long long kMaxGridCopies = 10000;
+// would never end); a MINSERT grid is expanded up to kMaxDxfGridCopies.
+constexpr int kMaxNesting = kMaxDxfNesting;
+constexpr long long kMaxGridCopies = kMaxDxfGridCopies;
 // Entities visited in all, block references expanded: far more than any
 // section needs, few enough to end soon.
 constexpr long long kMaxVisits = 1000000;
@@ -45,8 +47,23 @@ constexpr long long kPolyfaceMesh = 64;
 constexpr long long kFrameControlPoint = 16;
 // Layer flag: frozen.
 constexpr long long kFrozen = 1;
+// Block flags: an external reference, attached or overlaid.
+constexpr long long kXref = 4;
+constexpr long long kXrefOverlay = 8;
 
-struct ReadError {};
+// Why the text is not read, and where: `at` points into the text (the line
+// is counted from it once, when the refusal is told).
+struct ReadError {
+    const char* at;
+    std::string what;  // with "{line}" where the line number goes
+};
+
+// The text of a line as the user may be shown it: printable ASCII, cut short.
+std::string Quoted(std::string_view s) {
+    std::string q;
+    for (char c : s.substr(0, 24)) q += (c >= 0x20 && c < 0x7f) ? c : '?';
+    return "「" + q + (s.size() > 24 ? "…" : "") + "」";
+}
 
 std::string_view Trim(std::string_view s) {
     const char* blanks = " \t\r";
@@ -58,13 +75,15 @@ std::string_view Trim(std::string_view s) {
 
 double Number(std::string_view value) {
     double v = 0;
-    if (!ParseReal(Trim(value), v)) throw ReadError{};
+    if (!ParseReal(Trim(value), v))
+        throw ReadError{value.data(), "{line}行目の数値" + Quoted(Trim(value)) + "が読めません。"};
     return v;
 }
 
 long long Integer(std::string_view value) {
     long long v = 0;
-    if (!ParseInt(Trim(value), -2147483648LL, 2147483647LL, v)) throw ReadError{};
+    if (!ParseInt(Trim(value), -2147483648LL, 2147483647LL, v))
+        throw ReadError{value.data(), "{line}行目の整数" + Quoted(Trim(value)) + "が読めません。"};
     return v;
 }
 
@@ -185,9 +204,49 @@ struct Layer {
     bool frozen = false;
 };
 
+// The groups a block's entities draw by, all else dropped, each as where
+// its value stands in the text: a block of a million lines costs about as
+// much as its part of the file. Only as many entities are kept as an
+// expansion can visit; one more could never be reached.
+constexpr long long kMaxVisitsKept = kMaxVisits + 1;
 struct Block {
     Vec base;
-    std::vector<Entity> entities;
+    bool xref = false;
+    struct Packed {
+        std::uint32_t at;
+        std::uint16_t len;
+        std::int16_t code;  // 0: the record's name
+    };
+    std::deque<Packed> groups;
+    std::deque<std::uint32_t> starts;  // of each entity in `groups`
+
+    // The codes SegmentCollector reads of an entity.
+    static bool Drawn(int code) {
+        static constexpr int kCodes[] = {2,  8,  10, 11, 13, 20, 21, 23, 30, 31, 33, 38,  40,  41,
+                                         42, 43, 44, 45, 50, 51, 60, 67, 70, 71, 74, 210, 220, 230};
+        return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+    }
+    void Keep(const Entity& e, std::string_view text) {
+        if (static_cast<long long>(starts.size()) >= kMaxVisitsKept) return;
+        starts.push_back(static_cast<std::uint32_t>(groups.size()));
+        auto pack = [&](int code, std::string_view v) {
+            if (v.size() > 0xFFFF) throw ReadError{v.data(), "{line}行目の値が長すぎます。"};
+            groups.push_back({static_cast<std::uint32_t>(v.data() - text.data()), static_cast<std::uint16_t>(v.size()),
+                              static_cast<std::int16_t>(code)});
+        };
+        pack(0, e.name);
+        for (const Group& g : e.groups)
+            if (Drawn(g.code)) pack(g.code, g.value);
+    }
+    std::size_t Count() const { return starts.size(); }
+    // Entity i as read, into `e` (its storage reused).
+    void Unpack(std::size_t i, std::string_view text, Entity& e) const {
+        const std::size_t b = starts[i], end = i + 1 < starts.size() ? starts[i + 1] : groups.size();
+        e.name = text.substr(groups[b].at, groups[b].len);
+        e.groups.clear();
+        for (std::size_t k = b + 1; k < end; ++k)
+            e.groups.push_back({groups[k].code, text.substr(groups[k].at, groups[k].len)});
+    }
 };
 
 struct Drawing {
@@ -198,6 +257,9 @@ struct Drawing {
     long long insunits = -1;               // as given; -1 when not given
     std::map<std::string, Layer> layers;
     std::map<std::string, Block> blocks;
+    std::optional<DxfUnit> forced;     // the unit the user chose over the header's
+    std::string_view text;             // what the blocks' groups stand in
+    long long paperBlockEntities = 0;  // drawn in paper space layouts' blocks
 
     const Layer* FindLayer(const std::string& name) const {
         auto it = layers.find(name);
@@ -258,6 +320,21 @@ void ReadHeader(const Entity& header, Drawing& d) {
     }
 }
 
+// Drawing annotation, and the records that belong to another entity:
+// no part of the section and no loss worth a word. A dimension's
+// graphics are a block of their own, never taken.
+bool IsAnnotation(std::string_view kind) {
+    for (const char* k : {"TEXT", "MTEXT", "POINT", "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
+                          "VIEWPORT", "ATTRIB", "ATTDEF", "SEQEND", "ENDBLK"})
+        if (kind == k) return true;
+    return false;
+}
+
+// The blocks that hold paper space layouts.
+bool IsPaperBlock(const std::string& upperName) {
+    return upperName.rfind("*PAPER_SPACE", 0) == 0 || upperName == "$PAPER_SPACE";
+}
+
 class SegmentCollector {
 public:
     SegmentCollector(const Drawing& d, std::vector<DxfSegment>& out, const DxfStatusFn& status, DxfCurves& curves)
@@ -266,7 +343,6 @@ public:
     // The entities section, one entity at a time as the file is read.
     void ModelEntity(const Entity& e) { Step(e, {}, "0", 0, modelRun_); }
     void EndModel() {
-        depth_ = 0;
         if (modelRun_.open) CloseRun(modelRun_);
     }
 
@@ -281,17 +357,18 @@ private:
         std::vector<double> bulge;
     };
 
-    void Entities(const std::vector<Entity>& list, const Affine& toWorld, const std::string& outerLayer, int depth) {
+    void Entities(const Block& b, const Affine& toWorld, const std::string& outerLayer, int depth) {
         Run run;
-        for (const Entity& e : list)
+        Entity e;  // one at a time, unpacked
+        for (std::size_t i = 0; i < b.Count(); ++i) {
+            b.Unpack(i, d_.text, e);
             if (!Step(e, toWorld, outerLayer, depth, run)) return;
-        depth_ = depth;
+        }
         if (run.open) CloseRun(run);
     }
 
     // One entity of a list; false once the collection is cut.
     bool Step(const Entity& e, const Affine& toWorld, const std::string& outerLayer, int depth, Run& run) {
-        depth_ = depth;
         // Only expanded references can multiply the work; the file's own
         // entities are bounded by its size.
         if (!curves_.cut && depth > 0 && ++visits_ > kMaxVisits) {
@@ -301,15 +378,24 @@ private:
         if (curves_.cut) return false;
         if (e.name == "VERTEX") {
             if (!run.open) run = Run{true, 0, toWorld, 0, {}, {}};
-            if (Shown(e, outerLayer)) AddVertex(run, e);
+            if (Shown(e, outerLayer) == Hidden::No) AddVertex(run, e);
             return true;
         }
         // Anything else ends a vertex run, whether or not SEQEND came.
         if (run.open) CloseRun(run);
         // A reference on a layer that is off still shows what its block
         // draws on other layers; its layer-0 lines take the layer's state.
-        if (!Shown(e, outerLayer, e.name == "INSERT")) {
+        if (const Hidden why = Shown(e, outerLayer, e.name == "INSERT"); why != Hidden::No) {
             if (e.name == "POLYLINE") run = Run{true, kPolygonMesh, {}, 0, {}, {}};  // its vertices go with it
+            if (!IsAnnotation(e.name)) {
+                switch (why) {
+                case Hidden::Paper: Withhold(DxfWithheld::PaperSpace); break;
+                case Hidden::Invisible: Withhold(DxfWithheld::Invisible); break;
+                case Hidden::Off: Withhold(DxfWithheld::LayerOff, LayerOf(e, outerLayer)); break;
+                case Hidden::Frozen: Withhold(DxfWithheld::LayerFrozen, LayerOf(e, outerLayer)); break;
+                case Hidden::No: break;
+                }
+            }
             return true;
         }
         const std::string layer = LayerOf(e, outerLayer);
@@ -325,15 +411,6 @@ private:
         return true;
     }
 
-    // Drawing annotation, and the records that belong to another entity:
-    // no part of the section and no loss worth a word. A dimension's
-    // graphics are a block of their own, never taken.
-    static bool IsAnnotation(std::string_view kind) {
-        for (const char* k : {"TEXT", "MTEXT", "POINT", "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
-                              "VIEWPORT", "ATTRIB", "ATTDEF", "SEQEND", "ENDBLK"})
-            if (kind == k) return true;
-        return false;
-    }
     // The kinds left out by the names the user knows them by; any other by
     // the name in the file.
     static std::string KindName(std::string_view kind) {
@@ -352,6 +429,14 @@ private:
         });
         return plain ? std::string(kind) : "不明な図形";
     }
+    void Withhold(DxfWithheld::Why why, const std::string& name = {}) {
+        auto& list = curves_.withheld;
+        auto it = std::find_if(list.begin(), list.end(), [&](const DxfWithheld& w) { return w.why == why; });
+        if (it == list.end()) it = list.insert(list.end(), DxfWithheld{why, {}, 0});
+        ++it->count;
+        if (!name.empty() && std::find(it->names.begin(), it->names.end(), name) == it->names.end())
+            it->names.push_back(name);
+    }
     void LeftOut(const std::string& kind) {
         auto& list = curves_.leftOut;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& k) { return k.first == kind; });
@@ -365,11 +450,14 @@ private:
         return l == "0" ? outerLayer : l;
     }
 
-    bool Shown(const Entity& e, const std::string& outerLayer, bool offShows = false) const {
-        if (e.Int(67, 0) == 1) return false;  // paper space
-        if (e.Int(60, 0) == 1) return false;  // invisible
+    enum class Hidden { No, Paper, Invisible, Off, Frozen };
+    Hidden Shown(const Entity& e, const std::string& outerLayer, bool offShows = false) const {
+        if (e.Int(67, 0) == 1) return Hidden::Paper;
+        if (e.Int(60, 0) == 1) return Hidden::Invisible;
         const Layer* l = d_.FindLayer(LayerOf(e, outerLayer));
-        return !l || !(offShows ? l->frozen : l->hidden);
+        if (!l) return Hidden::No;
+        if (l->frozen) return Hidden::Frozen;
+        return l->hidden && !offShows ? Hidden::Off : Hidden::No;
     }
 
     int Chords(double sweep, double r, double stretch) {
@@ -380,11 +468,14 @@ private:
     }
 
     // Drawing units to metres.
-    double M(double v) const { return v * d_.unitTimes / d_.unitPer; }
+    double M(double v) const {
+        return d_.forced ? v * d_.forced->times / d_.forced->per : v * d_.unitTimes / d_.unitPer;
+    }
+    // Past the cap the collection is cut, in model space or in a block
+    // alike: the same lines give the same outcome wherever they stand.
     void Add(const Vec& a, const Vec& b) {
         if (out_.size() >= kMaxDxfSegments) {
             curves_.cut = true;
-            if (depth_ > 0) curves_.expansionCap = "線分" + std::to_string(kMaxDxfSegments) + "本";
             return;
         }
         out_.push_back({M(a.x), M(a.y), M(a.z), M(b.x), M(b.y), M(b.z)});
@@ -594,9 +685,12 @@ private:
         const std::string name = e.Name();
         // Dimension graphics and paper space layouts are no part of the
         // section, nor is a layer frozen for the whole reference.
-        if (name.rfind("*D", 0) == 0 || name.rfind("*PAPER_SPACE", 0) == 0 || name == "$PAPER_SPACE") return;
+        if (name.rfind("*D", 0) == 0) return;
+        if (IsPaperBlock(name)) return Withhold(DxfWithheld::PaperSpace);
         auto it = d_.blocks.find(name);
-        if (it == d_.blocks.end() || depth >= kMaxNesting) return;
+        if (it == d_.blocks.end()) return Withhold(DxfWithheld::Undefined, name);
+        if (it->second.xref) return Withhold(DxfWithheld::Xref, name);
+        if (depth >= kMaxNesting) return Withhold(DxfWithheld::NestingCap);
         const Block& b = it->second;
         const Affine sys = toWorld.After(EntitySystem(e));
         const Vec at{e.Real(10, 0), e.Real(20, 0), e.Real(30, 0)};
@@ -604,12 +698,12 @@ private:
         const Affine own =
             Scale(e.Real(41, 1), e.Real(42, 1), e.Real(43, 1)).After(Move({-b.base.x, -b.base.y, -b.base.z}));
         const long long cols = std::max(1LL, e.Int(70, 1)), rows = std::max(1LL, e.Int(71, 1));
-        if (cols * rows > kMaxGridCopies) return;
+        if (cols * rows > kMaxGridCopies) return Withhold(DxfWithheld::GridCap);
         const double dc = e.Real(44, 0), dr = e.Real(45, 0);
         for (long long r = 0; r < rows; ++r)
             for (long long c = 0; c < cols; ++c) {
                 const Affine grid = Move({static_cast<double>(c) * dc, static_cast<double>(r) * dr, 0});
-                Entities(b.entities, sys.After(place).After(grid).After(own), layer, depth + 1);
+                Entities(b, sys.After(place).After(grid).After(own), layer, depth + 1);
             }
     }
 
@@ -618,7 +712,6 @@ private:
     const DxfStatusFn& status_;
     DxfCurves& curves_;
     long long visits_ = 0;
-    int depth_ = 0;
     Run modelRun_;
 };
 
@@ -666,13 +759,21 @@ public:
             d_.layers[r.Name()] = l;
         } else if (section_ == "BLOCKS") {
             if (r.name == "BLOCK") {
-                Block& b = d_.blocks[r.Name()];
-                b = Block{{r.Real(10, 0), r.Real(20, 0), r.Real(30, 0)}, {}};
+                const std::string name = r.Name();
+                paperBlock_ = IsPaperBlock(name);
+                Block& b = d_.blocks[name];
+                b = Block{};
+                b.base = {r.Real(10, 0), r.Real(20, 0), r.Real(30, 0)};
+                // An external reference: its drawing is another file.
+                b.xref = (r.Flags() & (kXref | kXrefOverlay)) != 0;
                 block_ = &b;
             } else if (r.name == "ENDBLK") {
                 block_ = nullptr;
+            } else if (paperBlock_ && block_) {
+                // A layout's sheet is no part of the section, but it is told.
+                if (r.name != "VERTEX" && !IsAnnotation(r.name)) ++d_.paperBlockEntities;
             } else if (block_) {
-                block_->entities.push_back(std::move(r));
+                block_->Keep(r, d_.text);
             }
         }
     }
@@ -683,6 +784,7 @@ private:
     Pass pass_;
     std::string section_, table_;
     Block* block_ = nullptr;
+    bool paperBlock_ = false;
     bool handedOn_ = false, late_ = false;
 };
 
@@ -716,17 +818,35 @@ constexpr const char* kReadDxfMsg = "ファイル読み込みエラーが発生�
 
 bool SameLine(const BoundaryLine& l, i16 a, i16 b) { return (l.pt1 == a && l.pt2 == b) || (l.pt1 == b && l.pt2 == a); }
 
-// Reads the text's groups, one record at a time into `sorter`; false when
-// the text is not a DXF file.
-bool ReadRecords(std::string_view text, Sorter& sorter) {
+// The line `at` stands on, counted from 1 as LineReader reads lines.
+long long LineOf(std::string_view text, const char* at) {
+    if (at < text.data() || at > text.data() + text.size()) return 0;
+    const std::size_t end = static_cast<std::size_t>(at - text.data());
+    long long n = 1;
+    for (std::size_t i = 0; i < end; ++i)
+        n += text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+    return n;
+}
+
+// Reads the text's groups, one record at a time into `sorter`; throws
+// ReadError where the text is not a DXF file. What follows the EOF marker
+// is read past, as CAD programs read it: where that text starts is
+// returned (nullptr when nothing but blanks follows).
+const char* ReadRecords(std::string_view text, Sorter& sorter) {
     LineReader lines(text);
     Entity cur;
     bool inEntity = false, inAppGroup = false;
-    std::string_view codeLine, value;
+    std::string_view codeLine, value, lastName;
     while (lines.Next(codeLine)) {
         long long code = 0;
-        if (!ParseInt(Trim(codeLine), -32768, 32767, code)) return false;
-        if (!lines.Next(value)) return false;
+        if (!ParseInt(Trim(codeLine), -32768, 32767, code)) {
+            const std::string shown = Trim(codeLine).empty() ? "空行" : Quoted(Trim(codeLine));
+            throw ReadError{codeLine.data(), "{line}行目がグループコード（整数）ではありません（" + shown +
+                                                 "）。DXFファイルではないか、壊れています。"};
+        }
+        if (!lines.Next(value))
+            throw ReadError{codeLine.data(),
+                            "{line}行目のグループコードの後に値がありません。ファイルが途中で切れています。"};
         if (code == 102) {
             // An application's own groups ("{NAME" to "}") hold codes of
             // its choosing: none is the entity's.
@@ -739,25 +859,30 @@ bool ReadRecords(std::string_view text, Sorter& sorter) {
         }
         inAppGroup = false;
         if (inEntity) sorter.Record(std::move(cur));
-        if (value == "EOF") {
-            // Nothing but the old end-of-file character may follow.
+        if (Trim(value) == "EOF") {
+            // The old end-of-file character and blanks are no text.
             std::string_view rest;
             while (lines.Next(rest))
-                if (!Trim(rest).empty() && Trim(rest) != "\x1A") return false;
-            return true;
+                if (!Trim(rest).empty() && Trim(rest) != "\x1A") return rest.data();
+            return nullptr;
         }
+        lastName = Trim(value);
         cur = Entity{value, {}};
         inEntity = true;
     }
     // A drawing ends with its EOF marker: without it the file was cut,
     // perhaps inside its last coordinate.
-    return false;
+    const char* last = value.data() ? value.data() : text.data();
+    if (lastName == "ENDSEC")
+        throw ReadError{last, "ファイルの最後の「0 EOF」がありません（{line}行目で終わっています）。"
+                              "ファイルが途中で切れているおそれがあります。"};
+    throw ReadError{last, "ファイルが途中で切れています（{line}行目で終わり、最後の「0 EOF」がありません）。"};
 }
 
 }  // namespace
 
 bool ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& out, const DxfStatusFn& status,
-                     DxfCurves* curves) {
+                     DxfCurves* curves, const DxfUnit* unit) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     DxfCurves counted;
     if (text.substr(0, 18) == "AutoCAD Binary DXF") {
@@ -771,23 +896,39 @@ bool ReadDxfSegments(std::string_view text, std::vector<DxfSegment>& out, const 
     const std::size_t given = out.size();
     try {
         Drawing d;
+        d.text = text;
+        if (unit) d.forced = *unit;
         auto collector = std::make_unique<SegmentCollector>(d, out, status, counted);
         Sorter whole(d, collector.get(), Sorter::Pass::Whole);
-        if (!ReadRecords(text, whole)) return false;
+        const char* afterEof = ReadRecords(text, whole);
         if (whole.late()) {
             // What was collected before the late definitions went without them.
             out.resize(given);
             counted = DxfCurves{};
             collector = std::make_unique<SegmentCollector>(d, out, status, counted);
             Sorter entities(d, collector.get(), Sorter::Pass::EntitiesOnly);
-            if (!ReadRecords(text, entities)) return false;
+            ReadRecords(text, entities);
         }
         collector->EndModel();
+        if (d.paperBlockEntities > 0) {
+            auto& list = counted.withheld;
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [](const DxfWithheld& w) { return w.why == DxfWithheld::PaperSpace; });
+            if (it == list.end()) it = list.insert(list.end(), DxfWithheld{DxfWithheld::PaperSpace, {}, 0});
+            it->count += d.paperBlockEntities;
+        }
         counted.unknownUnit = d.unknownUnit;
         counted.insunits = d.insunits;
-        counted.unitMetres = d.unitTimes / d.unitPer;
+        counted.unitMetres = d.forced ? d.forced->times / d.forced->per : d.unitTimes / d.unitPer;
+        counted.afterEofLine = afterEof ? LineOf(text, afterEof) : 0;
         if (curves) *curves = counted;
-    } catch (const ReadError&) {
+    } catch (const ReadError& bad) {
+        out.resize(given);
+        DxfCurves failed;
+        failed.fault = bad.what;
+        const std::size_t at = failed.fault.find("{line}");
+        if (at != std::string::npos) failed.fault.replace(at, 6, std::to_string(LineOf(text, bad.at)));
+        if (curves) *curves = failed;
         return false;
     }
     return true;
@@ -806,6 +947,32 @@ std::string CountList(std::initializer_list<std::pair<const char*, int>> kinds) 
     return out;
 }
 
+// The names of layers or blocks as 「A」「B」, the first five.
+std::string Names(const std::vector<std::string>& names, const char* rest) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size() && i < 5; ++i) out += "「" + names[i] + "」";
+    if (names.size() > 5) out += "ほか" + std::to_string(names.size() - 5) + rest;
+    return out;
+}
+
+// One reason entities were left out, with their count.
+std::string WithheldText(const DxfWithheld& w) {
+    const std::string n = std::to_string(w.count) + "個";
+    switch (w.why) {
+    case DxfWithheld::LayerOff: return "非表示の画層" + Names(w.names, "画層") + "の図形" + n;
+    case DxfWithheld::LayerFrozen: return "凍結された画層" + Names(w.names, "画層") + "の図形" + n;
+    case DxfWithheld::PaperSpace: return "ペーパー空間の図形" + n;
+    case DxfWithheld::Invisible: return "非表示に設定された図形" + n;
+    case DxfWithheld::Xref: return "外部参照" + Names(w.names, "件") + n;
+    case DxfWithheld::Undefined: return "定義のないブロック" + Names(w.names, "件") + "の参照" + n;
+    case DxfWithheld::GridCap:
+        return "複写数が上限（" + std::to_string(kMaxDxfGridCopies) + "個）を超える配列挿入" + n;
+    case DxfWithheld::NestingCap:
+        return "入れ子の深さが上限（" + std::to_string(kMaxDxfNesting) + "段）を超えるブロック参照" + n;
+    }
+    return n;
+}
+
 // The message that tells what the imported lines differ from the drawing
 // by; empty when they are the drawing.
 std::string ImportNotes(const DxfCurves& c, const Model& s) {
@@ -819,7 +986,11 @@ std::string ImportNotes(const DxfCurves& c, const Model& s) {
                         "個）。");
     std::string left;
     for (const auto& [kind, n] : c.leftOut) left += (left.empty() ? "" : "、") + kind + std::to_string(n) + "個";
+    for (const DxfWithheld& w : c.withheld) left += (left.empty() ? "" : "、") + WithheldText(w);
     if (!left.empty()) parts.push_back("次の図形は取り込んでいません（" + left + "）。");
+    if (c.afterEofLine > 0)
+        parts.push_back("ファイルの最後の「0 EOF」の後にある" + std::to_string(c.afterEofLine) +
+                        "行目以降は読み飛ばしました。");
     // The line tools refuse a tenth line at a point: say so now, not when a
     // palette opens.
     std::vector<int> crowded;
@@ -897,38 +1068,120 @@ std::string Factor(double v) { return Fixed(v, DecimalsFor(v, 10)); }
 // not read as 0.
 std::string Extent(double v) { return Fixed(v, std::max(3, DecimalsFor(v, 3))); }
 
-// What the drawing's unit did to it: converted or assumed, with the extent
-// that landed, so that a size a thousand times off is seen at once. Empty
-// for a drawing in metres.
-std::string UnitNotes(const DxfCurves& c, const Model& s) {
-    std::string text;
-    if (c.unknownUnit) {
-        text = "図面の単位（$INSUNITS=" + std::to_string(*c.unknownUnit) +
-               "）が長さの単位ではないため、メートルとして取り込みました。";
-    } else if (const char* name = UnitName(c.insunits))
-        text = std::string("図面の単位の") + name + "（" + Factor(c.unitMetres) +
-               "m）をメートルに換算して取り込みました。";
-    else if (c.insunits <= 0)
-        text = "図面に単位の指定がないため、メートルとして取り込みました。";
-    else
-        return "";
-    if (s.BndPtCount > 0) {
-        double x0 = s.BndPt[0].X, x1 = x0, y0 = s.BndPt[0].Y, y1 = y0;
-        for (int i = 1; i < s.BndPtCount; ++i) {
-            const BoundaryPoint& p = s.BndPt[static_cast<std::size_t>(i)];
-            x0 = std::min(x0, p.X), x1 = std::max(x1, p.X), y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
-        }
-        text += (text.empty() ? "" : "\r") + std::string("取り込んだ範囲は幅") + Extent(x1 - x0) + "m×高さ" +
-                Extent(y1 - y0) + "mです。";
+// The range of x and y segments or points cover.
+struct Bounds {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool any = false;
+    void Add(double x, double y) {
+        if (!any) x0 = x1 = x, y0 = y1 = y;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        any = true;
     }
+    // Beyond what the canvas shows: past its grid, which also keeps the
+    // width within what the view fits and every point within the read-out.
+    bool Beyond() const {
+        return any && std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) > kCanvasReach;
+    }
+    std::string Size(double k = 1) const {
+        return "幅" + Extent((x1 - x0) * k) + "m×高さ" + Extent((y1 - y0) * k) + "m";
+    }
+    std::string Place() const {
+        return "xが" + Coordinate(x0) + "～" + Coordinate(x1) + "m、yが" + Coordinate(y0) + "～" + Coordinate(y1) + "m";
+    }
+    static std::string Coordinate(double v) { return Fixed(v, 3); }
+};
+
+// The units the user may choose when the drawing gives none, or one that
+// cannot be right.
+struct UnitChoice {
+    std::string name;
+    DxfUnit unit;
+};
+const UnitChoice kUnitChoices[] = {
+    {"ミリメートル", {1, 1000}}, {"センチメートル", {1, 100}}, {"メートル", {1, 1}},
+    {"フィート", {0.3048, 1}},  {"インチ", {0.0254, 1}},
+};
+constexpr int kMetresChoice = 2;
+
+// The options of the question: the five above, and the drawing's own
+// length unit when it is none of them; its own (else metres) preselected.
+std::vector<UnitChoice> UnitOptions(const DxfCurves& c, int& preselected) {
+    std::vector<UnitChoice> list(std::begin(kUnitChoices), std::end(kUnitChoices));
+    preselected = kMetresChoice;
+    if (c.unknownUnit || c.insunits <= 0) return list;
+    const auto own = UnitMetres(c.insunits);
+    if (!own) return list;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].unit.times / list[i].unit.per == own->first / own->second) {
+            preselected = static_cast<int>(i);
+            return list;
+        }
+    preselected = static_cast<int>(list.size());
+    list.push_back({UnitName(c.insunits) ? UnitName(c.insunits) : "メートル", {own->first, own->second}});
+    return list;
+}
+
+// What the drawing's unit did to it: converted, assumed or chosen (`chosen`:
+// the unit the user chose over the one the drawing gives or is taken in).
+// Empty for a drawing in metres. `done`: "取り込みました" or, for a
+// refusal, "読みました".
+std::string UnitSentence(const DxfCurves& c, const std::optional<std::string>& chosen, const char* done) {
+    if (chosen && c.unitMetres == 1) return "選ばれた単位のメートルとして" + std::string(done) + "。";
+    if (chosen) return "選ばれた単位の" + *chosen + "（" + Factor(c.unitMetres) + "m）をメートルに換算して" + done + "。";
+    if (c.unknownUnit)
+        return "図面の単位（$INSUNITS=" + std::to_string(*c.unknownUnit) + "）が長さの単位ではないため、メートルとして" +
+               done + "。";
+    if (const char* name = UnitName(c.insunits))
+        return std::string("図面の単位の") + name + "（" + Factor(c.unitMetres) + "m）をメートルに換算して" + done + "。";
+    if (c.insunits <= 0) return std::string("図面に単位の指定がないため、メートルとして") + done + "。";
+    return "";
+}
+
+// The unit sentence, and the extent that landed when the unit was not
+// metres as given, so that a size a thousand times off is seen at once;
+// also where it lies whenever it lies beyond what the canvas shows.
+std::string UnitNotes(const DxfCurves& c, const Model& s, const std::optional<std::string>& chosen) {
+    std::string text = UnitSentence(c, chosen, "取り込みました");
+    Bounds b;
+    for (int i = 0; i < s.BndPtCount; ++i) b.Add(s.BndPt[static_cast<std::size_t>(i)].X, s.BndPt[static_cast<std::size_t>(i)].Y);
+    if (!b.any || (text.empty() && !b.Beyond())) return text;
+    text += (text.empty() ? "" : "\r") + std::string("取り込んだ範囲は") + b.Size();
+    if (b.Beyond())
+        text += "で、" + b.Place() + "にあり、画面に表示できる範囲（±" + Fixed(kCanvasReach, 0) + "m）を超えています。";
+    else
+        text += "です。";
     return text;
 }
 
 // The whole summary: the unit first, then what differs from the drawing.
-std::string Summary(const DxfCurves& c, const Model& s) {
-    std::string unit = UnitNotes(c, s), rest = ImportNotes(c, s);
+std::string Summary(const DxfCurves& c, const Model& s, const std::optional<std::string>& chosen) {
+    std::string unit = UnitNotes(c, s, chosen), rest = ImportNotes(c, s);
     if (unit.empty() || rest.empty()) return unit + rest;
     return unit + "\r" + rest;
+}
+
+// The question of the unit, or nothing when the drawing's own unit is
+// taken: asked when the drawing gives no length unit, or lands beyond the
+// canvas in the one it gives (`b`, in metres as read).
+std::optional<Choice> UnitQuestion(const DxfCurves& c, const Bounds& b, const std::vector<UnitChoice>& options,
+                                   int preselected) {
+    const bool given = !c.unknownUnit && c.insunits > 0;
+    if (!b.any || (given && !b.Beyond())) return std::nullopt;
+    Choice q;
+    q.caption = "DXFファイルの単位";
+    if (c.unknownUnit)
+        q.text = "図面の単位（$INSUNITS=" + std::to_string(*c.unknownUnit) + "）が長さの単位ではありません。";
+    else if (!given)
+        q.text = "図面に単位の指定がありません。";
+    else
+        q.text = std::string("図面の単位の") + (UnitName(c.insunits) ? UnitName(c.insunits) : "メートル") +
+                 "のままでは、" + b.Place() + "となり、画面に表示できる範囲（±" + Fixed(kCanvasReach, 0) +
+                 "m）を超えます。";
+    q.text += "\r図面の単位を選んでください。";
+    for (const UnitChoice& u : options)
+        q.options.push_back(u.name + "（" + b.Size(u.unit.times / u.unit.per / c.unitMetres) + "）");
+    q.preselected = preselected;
+    return q;
 }
 
 }  // namespace
@@ -956,19 +1209,47 @@ DxfImport ImportDxf(Model& m, const std::filesystem::path& appPath, const std::f
     if (!ReadDxfSegments(bytes, segs, status, &curves)) {
         if (curves.binary)
             return refuse("バイナリ形式のDXFファイルは読み込めません。ASCII形式のDXFファイルとして保存し直してください。");
-        return refuse(kReadDxfMsg);
+        return refuse(kReadDxfMsg + (curves.fault.empty() ? "" : "\r" + curves.fault));
     }
-    bytes = std::string();
     // Part of a reference's expansion would be as silent a loss as a wrong
     // unit: the drawing is refused whole.
     if (!curves.expansionCap.empty())
         return refuse("ブロック参照の展開が上限（" + curves.expansionCap +
                       "）を超えたため、図面を取り込みませんでした。");
+    // A size a thousand times off is put right before anything lands: the
+    // drawing is read again in the unit the user chose.
+    Bounds read;
+    for (const DxfSegment& g : segs) read.Add(g.X1, g.Y1), read.Add(g.X2, g.Y2);
+    std::optional<std::string> chosen;
+    int preselected = 0;
+    const std::vector<UnitChoice> options = UnitOptions(curves, preselected);
+    if (const std::optional<Choice> q = UnitQuestion(curves, read, options, preselected)) {
+        const std::optional<int> a = ui.Choose(*q);
+        if (!a || *a < 0 || *a >= static_cast<int>(options.size())) {
+            if (status) status("");
+            return DxfImport::Cancelled;
+        }
+        // The unit the drawing gives, or metres it is taken in, is no choice
+        // to tell.
+        if (*a != preselected) chosen = options[static_cast<std::size_t>(*a)].name;
+        const DxfUnit& u = options[static_cast<std::size_t>(*a)].unit;
+        if (u.times / u.per != curves.unitMetres) {
+            segs.clear();
+            if (!ReadDxfSegments(bytes, segs, status, &curves, &u)) return refuse(kReadDxfMsg);
+            if (!curves.expansionCap.empty())
+                return refuse("ブロック参照の展開が上限（" + curves.expansionCap +
+                              "）を超えたため、図面を取り込みませんでした。");
+        }
+    }
+    bytes = std::string();
     // A point the project file could not hold would make the project
-    // impossible to open again once saved. The file itself was read.
+    // impossible to open again once saved. The file itself was read; the
+    // unit it was read in may be the cause.
     for (const DxfSegment& g : segs) {
         for (auto [v, item] : {std::pair{g.X1, Item::X}, {g.Y1, Item::Y}, {g.X2, Item::X}, {g.Y2, Item::Y}}) {
-            if (!WithinLimit(item, v)) return refuse(LimitFileText(item));
+            if (WithinLimit(item, v)) continue;
+            const std::string unit = UnitSentence(curves, chosen, "読みました");
+            return refuse(LimitFileText(item) + (unit.empty() ? "" : "\r" + unit));
         }
     }
 
@@ -1020,7 +1301,7 @@ DxfImport ImportDxf(Model& m, const std::filesystem::path& appPath, const std::f
     // A drawing that held more than was collected did not come in whole.
     full = full || curves.cut;
     if (full) ui.Notify("要素数が500を超えました。");
-    const std::string said = Summary(curves, s);
+    const std::string said = Summary(curves, s, chosen);
     if (notes) *notes = said;
     else if (!said.empty()) ui.Notify(said);
     return full ? DxfImport::LimitReached : DxfImport::Imported;

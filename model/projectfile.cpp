@@ -239,9 +239,9 @@ i16 WriteCondFile(Model& m, const ProgramState& ps, const std::string& ext, i16 
         ui.Notify(std::string(snapshot == 0 ? kWriteProjectMsg : kWriteSnapshotMsg) + "\r" + e.what(),
                   MsgIcon::Exclamation);
         return -1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // TextError (encoding, file) and invalid_argument (model) alike.
-        ui.Notify(snapshot == 0 ? kWriteProjectMsg : kWriteSnapshotMsg, MsgIcon::Exclamation);
+        ui.Notify((snapshot == 0 ? kWriteProjectMsg : kWriteSnapshotMsg) + WriteFaultDetail(e), MsgIcon::Exclamation);
         return -1;
     }
     return 0;
@@ -454,7 +454,12 @@ bool ReadCondFile(Model& m, ProgramState& ps, const std::filesystem::path& path,
             version = WalkCondFile(r, *scratch);
         });
     } catch (const FileFault& bad) {
-        ui.Notify(std::string(kReadProjectMsg) + FaultDetail(bad), MsgIcon::Exclamation);
+        // A fault of the file as a whole names it: "site.kov: ..."; one of
+        // a line names the line, as every reader does.
+        const std::string name = ProjectFilePath(path).filename().string();
+        std::string detail = FaultText(bad.Line(), bad.Reason());
+        if (bad.Line() <= 0 && detail.rfind(name, 0) != 0) detail = name + ": " + detail;
+        ui.Notify(std::string(kReadProjectMsg) + "\r" + detail, MsgIcon::Exclamation);
         return false;
     }
     m = std::move(*scratch);
@@ -468,7 +473,8 @@ namespace {
 // short. The bytes are compared as they are: equal bytes are equal text.
 bool SnapshotLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
     std::string bytes;
-    if (ReadWholeFile(path, bytes) != ReadFault::None) return false;
+    // A snapshot is a project file: held to its cap, a larger one differs.
+    if (ReadWholeFile(path, bytes, kMaxProjectBytes) != ReadFault::None) return false;
     if (bytes.empty() || bytes.back() != '\n') return false;
     lines = SplitLines(bytes);
     return true;

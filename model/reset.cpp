@@ -79,8 +79,8 @@ bool WriteSandCurveFile(const std::filesystem::path& appPath, const SandCurves& 
             out.Line(line);
         }
         WriteCp932FileAtomic(appPath / kSandCurveFile, out.Utf8());
-    } catch (const TextError&) {
-        ui.Notify("条件ﾌｧｲﾙ(BKHough1.CSV)に書き込み出来ません。", MsgIcon::Exclamation);
+    } catch (const TextError& e) {
+        ui.Notify("条件ﾌｧｲﾙ(BKHough1.CSV)に書き込み出来ません。" + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -70,8 +70,10 @@ bool IsDataFile(const fs::path& p) {
 bool IsUsersOwn(const fs::path& p) { return p.filename() == "BKHough1.CSV"; }
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
+    // The shipped file is ours; the user's copy is read no further than it.
     std::string x, y;
-    return ReadWholeFile(a, x) == ReadFault::None && ReadWholeFile(b, y) == ReadFault::None && x == y;
+    return ReadWholeFile(a, x, 64u << 20) == ReadFault::None && ReadWholeFile(b, y, x.size()) == ReadFault::None &&
+           x == y;
 }
 
 void SeedFrom(const fs::path& from, const fs::path& user) {
@@ -118,5 +120,16 @@ fs::path SeedUserAppPath(const fs::path& exeDir) {
 }
 
 fs::path ResolveAppPath() { return ResolveAppPathFor(ExecutableDir()); }
+
+std::string UnwritableFoldersText(const fs::path& exeDir, const fs::path& appPath, const WritableCheck& writable) {
+    if (writable(appPath)) return {};
+    // An installation never writes beside its programs: only its user's
+    // folder could help.
+    if (IsInstallation(exeDir))
+        return "ユーザーのフォルダー(" + appPath.string() +
+               ")に書き込み出来ません。\r計算やファイルの保存は出来ません。このフォルダーに書き込めるようにしてください。";
+    return "プログラムフォルダー(" + exeDir.string() + ")にも、ユーザーのフォルダー(" + appPath.string() +
+           ")にも書き込み出来ません。\r計算やファイルの保存は出来ません。どちらかのフォルダーに書き込めるようにしてください。";
+}
 
 }  // namespace kova

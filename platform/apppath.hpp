@@ -2,6 +2,7 @@
 // The program folder: every file the programs exchange lives there.
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace kova {
 
@@ -40,5 +41,11 @@ std::filesystem::path ResolveAppPathFor(const std::filesystem::path& exeDir,
 // The per-user folder, created and seeded from InstalledDataDir(exeDir) in
 // an installation, from exeDir otherwise.
 std::filesystem::path SeedUserAppPath(const std::filesystem::path& exeDir);
+
+// When the program folder chosen for exeDir cannot be written (neither
+// the executable's folder nor the per-user one): the message naming both
+// folders, for the user to make one writable; empty when appPath is.
+std::string UnwritableFoldersText(const std::filesystem::path& exeDir, const std::filesystem::path& appPath,
+                                  const WritableCheck& writable = CanWrite);
 
 }  // namespace kova

@@ -3,6 +3,7 @@
 // The model and the engine talk only to this interface; the GUI supplies a
 // real box, the engine prints to standard error, tests script the answers.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,22 @@ struct Message {
     int defaultButton = 0;  // 0-based index of the default button
 };
 
+// A question answered by picking one of a few options (radio buttons), or
+// cancelled.
+struct Choice {
+    std::string caption;  // empty: the application title
+    std::string text;     // UTF-8; a CR breaks the line
+    std::vector<std::string> options;
+    int preselected = 0;
+};
+
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual MsgAnswer Show(const Message& m) = 0;
+    // The option picked (index into c.options), nothing when cancelled.
+    // Where nobody can answer, the preselected option.
+    virtual std::optional<int> Choose(const Choice& c) { return c.preselected; }
 
     // Shorthand for the common OK box.
     void Notify(std::string text, MsgIcon icon = MsgIcon::Exclamation, std::string caption = {}) {

@@ -36,6 +36,7 @@ constexpr int kTextMain = 2;                // titles, captions, labels, final s
 constexpr int kTextNote = 1;                // target texts, "Sa", "Sa'"
 constexpr int kTitleSize = 100, kTextSize = 70;
 constexpr int kMarkerKind = 1;
+constexpr int kFinalGap = 25;  // between the final settlement's text and its line
 constexpr int kMaxSettlementTicks = 1000;
 constexpr double kTimeAxisLength = 3600;  // (500, 500)-(4100, 500)
 
@@ -99,15 +100,24 @@ void YearMonthAxis(DrawingWriter& f, TextBoard& texts, TextBoard& grid, Date fir
 }
 
 // The target day above its line in the row of the day labels; where a day
-// label stands there, just below the time axis beside the line.
-void TargetDayText(TextBoard& texts, int xt, const std::string& dayText) {
-    int x = CentredX(xt, dayText), y = -50;
-    if (!texts.Free(500, 500, x, y, kTextSize, 0, dayText)) {
-        x = xt + 20;
-        y = 20 + kTextSize;
-        for (int i = 0; i < 20 && !texts.Free(500, 500, x, y, kTextSize, 0, dayText); ++i) y += kTextSize;
-    }
-    texts.Text(500, 500, x, y, kTextSize, 0, kTextNote, dayText);
+// label stands there, just below the time axis beside the line, right of it
+// or else left, clear of the grid lines across the axis (`grid`).
+void TargetDayText(TextBoard& texts, const TextBoard& grid, int xt, const std::string& dayText) {
+    const TextExtent e = TextExtentOf(0, 0, kTextSize, 0, dayText);
+    const int width = e.right - e.left;
+    // Half a character clear of a day label, or the two run together.
+    auto freeAt = [&](int x, int y, bool lines) {
+        const TextExtent at = TextExtentOf(500 + x, 500 + y, kTextSize, 0, dayText);
+        return texts.Free(print::Grown(at, kTextSize / 2)) && (!lines || grid.FreeOfLines(print::Grown(at, 10)));
+    };
+    std::vector<std::pair<int, int>> places{{xt - width / 2, -50}};
+    for (int i = 0; i < 20; ++i)
+        places.insert(places.end(), {{xt + 20, 20 + kTextSize * (i + 1)}, {xt - 20 - width, 20 + kTextSize * (i + 1)}});
+    auto at = std::find_if(places.begin(), places.end(), [&](const auto& p) { return freeAt(p.first, p.second, true); });
+    if (at == places.end())
+        at = std::find_if(places.begin(), places.end(), [&](const auto& p) { return freeAt(p.first, p.second, false); });
+    if (at == places.end()) at = places.begin() + 1;
+    texts.Text(500, 500, at->first, at->second, kTextSize, 0, kTextNote, dayText);
 }
 
 }  // namespace
@@ -152,7 +162,13 @@ std::filesystem::path WritePredictionDrawing(const StationRecord& s, const ObsSe
         YearMonthAxis(f, texts, columns, firstDate, T, xs);
 
     texts.Text(0, 0, 1600, 200, kTitleSize, 0, kTextMain, "実測及び予想沈下経時曲線");
-    texts.Text(0, 0, 1900, 350, kTextSize, 0, kTextMain, "経  過  時  間 (日)");
+    // The caption names the axis as the graph options do: elapsed days, or
+    // years and months (two-digit years at their first of January).
+    const bool yearMonth = set.TimeAxisMode == 1;
+    if (yearMonth)
+        texts.Text(0, 0, 1970, 350, kTextSize, 0, kTextMain, "時  間 (年月)");
+    else
+        texts.Text(0, 0, 1900, 350, kTextSize, 0, kTextMain, "経  過  時  間 (日)");
 
     // At most 1000 ticks: a huge final settlement would otherwise write
     // without end (v + 0.1 stops growing once v is large enough).
@@ -206,20 +222,21 @@ std::filesystem::path WritePredictionDrawing(const StationRecord& s, const ObsSe
     if (s.TargetDay > 0 && targetX <= kTimeAxisLength) {
         const double spt = s.TargetSettlement;
         const int xt = Int(targetX), yt = Int(ys * spt), yf = Int(ys * sf);
-        const std::string dayText = std::to_string(s.TargetDay);
+        // Among year labels a bare day count would read as a year.
+        const std::string dayText = std::to_string(s.TargetDay) + (yearMonth ? "日" : "");
         const int opt = set.SettlementOption;
         if (opt == 0 || (opt == 2 && sf > set.ResidualSettlement)) {
             f.HeightMark(500, 500, xt, -50, yf, yt, kCurveA, kCurveB);
             std::string rest = FormatFixed(sf - spt, 3) + "m";
             texts.Text(500, 500, xt - 20, Nearest(Chars(rest) * 17.5 + (sf + spt) * ys / 2), kTextSize, 90,
                        kTextNote, rest);
-            TargetDayText(texts, xt, dayText);
+            TargetDayText(texts, columns, xt, dayText);
         } else if (opt == 1) {
             f.HeightMark(500, 500, xt, -50, yt, 0, kCurveA, kCurveB);
             std::string pct = FormatFixed(set.TargetPercent, 0) + "%";
             texts.Text(500, 500, xt - 20, Nearest(Chars(pct) * 17.5 + spt * ys / 2), kTextSize, 90, kTextNote,
                        pct);
-            TargetDayText(texts, xt, dayText);
+            TargetDayText(texts, columns, xt, dayText);
         }
     }
 
@@ -241,8 +258,14 @@ std::filesystem::path WritePredictionDrawing(const StationRecord& s, const ObsSe
     // at the first place free of other texts and of grid lines; where
     // there is none, of lines along the time axis at least.
     std::vector<std::pair<int, int>> places;
-    for (int x = 2500; x <= 2905; x += 35) places.insert(places.end(), {{x, yfinal + 70}, {x, yfinal - 10}});
-    for (int x = 2465; x >= 1900; x -= 35) places.insert(places.end(), {{x, yfinal + 70}, {x, yfinal - 10}});
+    // A gap from its own line, which is drawn heavy: touching it, the line
+    // reads as striking the characters' tops. Where the grid leaves no
+    // room for the gap, the places beside the line without it.
+    for (int gap : {kFinalGap, 0}) {
+        const int under = yfinal + kTextSize + gap, over = yfinal - std::max(gap, 10);
+        for (int x = 2500; x <= 2905; x += 35) places.insert(places.end(), {{x, under}, {x, over}});
+        for (int x = 2465; x >= 1900; x -= 35) places.insert(places.end(), {{x, under}, {x, over}});
+    }
     auto freeAt = [&](const std::pair<int, int>& p, bool acrossToo) {
         const TextExtent e = TextExtentOf(500 + p.first, 500 + p.second, kTextSize, 0, finalText);
         // A line across it at its edge reads as part of a character: a gap.

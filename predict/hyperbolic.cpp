@@ -5,6 +5,7 @@
 #include <string>
 
 #include "predict/rounding.hpp"
+#include "rules/limits.hpp"
 
 namespace kova::predict {
 
@@ -201,21 +202,21 @@ std::optional<Message> ValidatePredictionInput(const StationRecord& r, const Obs
     if (!(r.Sa >= 1 && r.Sa < r.SaPrime)) return DataError(kBadSa);
     if (r.Count < r.SaPrime) return DataError(kBadSaPrime);
     switch (s.SettlementOption) {
+    // The ranges are the ones the graph options' boxes refuse outside of.
     case 0:
-        if (!(s.LeaveDays > 0)) return DataError(kBadLeave);
+        if (!WithinTypedLimit(Item::ObsLeaveDays, s.LeaveDays)) return DataError(kBadLeave);
         break;
     case 1:
-        if (!(s.TargetPercent >= 0 && s.TargetPercent <= 99)) return DataError(kBadPercent);
+        if (!WithinTypedLimit(Item::ObsTargetPercent, s.TargetPercent)) return DataError(kBadPercent);
         break;
     case 2:
-        if (!(s.ResidualSettlement > 0)) return DataError(kBadResidual);
+        if (!WithinTypedLimit(Item::ObsResidualSettlement, s.ResidualSettlement)) return DataError(kBadResidual);
         break;
     default:
         break;
     }
-    // The curve must end below the final settlement, which it only approaches.
     // 100 % is never reached: the curve then runs to the end of the search.
-    if (!(s.EndConditionPercent > 0 && s.EndConditionPercent <= 100)) return DataError(kBadEnd);
+    if (!WithinTypedLimit(Item::ObsEndConditionPercent, s.EndConditionPercent)) return DataError(kBadEnd);
     return std::nullopt;
 }
 

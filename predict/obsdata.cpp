@@ -299,9 +299,10 @@ void WriteDataFile(const ObsDataSet& data, const std::filesystem::path& file) {
     std::error_code ec;
     try {
         WriteCp932FileAtomic(trial, text);
-    } catch (const TextError&) {
+    } catch (const TextError& e) {
         std::filesystem::remove(trial, ec);
-        throw ObsFileError("");
+        const std::string detail = WriteFaultDetail(e, &file);
+        throw ObsFileError(detail.empty() ? detail : detail.substr(1));  // without its line break
     }
     try {
         (void)ReadDataFile(trial);
@@ -316,13 +317,16 @@ void WriteDataFile(const ObsDataSet& data, const std::filesystem::path& file) {
     }
 }
 
+namespace {
+// A line per observation of every station and a few per station, none near
+// 1 KB; twice that is the margin. Snapshots are held to it too.
+constexpr std::uintmax_t kMaxObsFileBytes = 2u * 1024u * (kMaxStations * (kMaxObservations + 16u) + 64u);
+}  // namespace
+
 ObsDataSet ReadDataFile(const std::filesystem::path& file) {
     ObsDataSet d;
     try {
-        // A line per observation of every station and a few per station,
-        // none near 1 KB; twice that is the margin.
-        constexpr std::uintmax_t kMaxBytes = 2u * 1024u * (kMaxStations * (kMaxObservations + 16u) + 64u);
-        const std::string text = DecodeCp932Text(ReadFileBytes(file, kMaxBytes));
+        const std::string text = DecodeCp932Text(ReadFileBytes(file, kMaxObsFileBytes));
         ReadFields(text, [&](FieldFile& f) { ParseDataFile(f, d); });
     } catch (const FileFault& bad) {
         throw ObsFileError(bad.what());
@@ -342,8 +346,8 @@ void WriteSnapshot(const ObsDataSet& data, const std::filesystem::path& appPath,
 
 bool SnapshotsDiffer(const std::filesystem::path& appPath, std::string_view a, std::string_view b) {
     std::string ta, tb;
-    if (ReadWholeFile(SnapshotPath(appPath, a), ta) != ReadFault::None ||
-        ReadWholeFile(SnapshotPath(appPath, b), tb) != ReadFault::None)
+    if (ReadWholeFile(SnapshotPath(appPath, a), ta, kMaxObsFileBytes) != ReadFault::None ||
+        ReadWholeFile(SnapshotPath(appPath, b), tb, kMaxObsFileBytes) != ReadFault::None)
         return true;
     return SplitLines(ta) != SplitLines(tb);
 }

@@ -233,9 +233,10 @@ std::vector<FormLayout> Build() {
          "回帰の結果",
          {{F::Regression::Start, "回帰開始日 Sa", ""},
           {F::Regression::End, "回帰終了日 Sa'", ""},
-          {F::Regression::Intercept, "切片 b", "日/m"},
-          {F::Regression::Slope, "勾配 a", "1/m"},
-          {F::Regression::R2, "決定係数 r²", ""},
+          // Named as the prediction window names them.
+          {F::Regression::Intercept, "α", "日/m"},
+          {F::Regression::Slope, "β", "1/m"},
+          {F::Regression::R2, "直線回帰率", ""},
           {F::Regression::FinalSettlement, "最終沈下量", ""}}},
     };
     return t;

@@ -118,6 +118,15 @@ constexpr Tighter kTyped[] = {
     {Item::SandPressure, {0, 1e6, true}},
     {Item::SandVoidRatio, {0, 100, true}},
     {Item::ReductionFactor, {0, 1, true}},
+    // The prediction's fit: a target it can reach (below the final
+    // settlement, which the curve only approaches), a leaving period, a
+    // residual settlement and an end condition above 0; a row switch that
+    // is 1 (left out) or 0 (kept) and nothing else.
+    {Item::ObsLeaveDays, {0, 3652059, true}},
+    {Item::ObsTargetPercent, {0, 99, false}},
+    {Item::ObsResidualSettlement, {0, 1000, true}},
+    {Item::ObsEndConditionPercent, {0, 100, true}},
+    {Item::ObsSwitch, {0, 1, false}},
 };
 
 }  // namespace

@@ -134,8 +134,9 @@ std::optional<std::int32_t> CheckedInt32(Item item, long long v);
 // is typed, what the calculation would refuse later: a curve point of 0
 // pressure, void ratio, Mv or Cv (the engine needs each positive), a soil
 // layer of unit weight 0, a settlement factor outside 0 < β <= 1, a
-// stress-sharing ratio below 1 (which would raise β above 1). Every other
-// item types its file range.
+// stress-sharing ratio below 1 (which would raise β above 1), a prediction
+// setting its fit refuses, a row switch other than 0 or 1. Every other item
+// types its file range.
 struct TypedLimit {
     double lo;
     double hi;

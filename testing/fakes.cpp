@@ -13,6 +13,14 @@ MsgAnswer RecordingMessages::Show(const Message& m) {
     return DefaultAnswer(m);
 }
 
+std::optional<int> RecordingMessages::Choose(const Choice& c) {
+    asked.push_back(c);
+    if (choices_.empty()) return c.preselected;
+    const std::optional<int> a = choices_.front();
+    choices_.pop_front();
+    return a;
+}
+
 std::optional<std::filesystem::path> ScriptedFileDialogs::Next() {
     if (answers_.empty()) return std::nullopt;
     auto a = std::move(answers_.front());

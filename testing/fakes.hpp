@@ -24,6 +24,11 @@ class RecordingMessages : public MessageSink {
 public:
     MsgAnswer Show(const Message& m) override;
     void Script(MsgAnswer a) { answers_.push_back(a); }
+    // Questions with options: recorded, answered from their own script
+    // (nothing: cancelled), then with the preselected option.
+    std::optional<int> Choose(const Choice& c) override;
+    void ScriptChoice(std::optional<int> a) { choices_.push_back(a); }
+    std::vector<Choice> asked;
 
     std::vector<Message> shown;
     // Runs as each box comes up, while it is up: what the screen shows then.
@@ -35,6 +40,7 @@ public:
 
 private:
     std::deque<MsgAnswer> answers_;
+    std::deque<std::optional<int>> choices_;
 };
 
 // Records the requests and answers from a script (then: cancelled).

@@ -1,6 +1,8 @@
 #include "textio/fieldfile.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "textio/cformat.hpp"
@@ -17,11 +19,31 @@ std::string FaultText(int line, std::string_view reason) {
     return std::to_string(line) + "行目: " + std::string(reason);
 }
 
+namespace {
+
+// Why a file that is there could not be opened or read, in the user's words.
+std::string OpenCause(int err) {
+    switch (err) {
+    case ELOOP:
+        return "シンボリックリンクが循環しています";
+    case EACCES:
+    case EPERM:
+        return "読み取りの権限がありません";
+    default:
+        return std::strerror(err);
+    }
+}
+
+}  // namespace
+
 std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     std::string bytes;
     std::uintmax_t size = 0;
     const std::string name = path.filename().string();
-    switch (ReadWholeFile(path, bytes, maxBytes, &size)) {
+    errno = 0;
+    const ReadFault fault = ReadWholeFile(path, bytes, maxBytes, &size);
+    const int err = errno;
+    switch (fault) {
     case ReadFault::None:
         return bytes;
     case ReadFault::NotRegular:
@@ -30,8 +52,10 @@ std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxB
         throw FileFault(0, CFormat("%sが大きすぎます（%ju バイト。読める最大は %ju バイトです）。", name.c_str(), size,
                                    maxBytes));
     case ReadFault::Open:
+        if (err == ENOENT || err == ENOTDIR || err == 0) break;
+        throw FileFault(0, name + "を開けません（" + OpenCause(err) + "）。");
     case ReadFault::Read:
-        break;
+        throw FileFault(0, name + "を読み込めません（" + OpenCause(err) + "）。");
     }
     throw FileFault(0, kFaultOpen);
 }
@@ -43,7 +67,11 @@ std::string FaultDetail(const FileFault& bad) {
 
 std::string DecodeCp932Text(std::string_view bytes) {
     try {
-        return Cp932ToUtf8(bytes);
+        std::string text = Cp932ToUtf8(bytes);
+        // NUL is a valid byte of the code page, but no text file holds one:
+        // without this a file of zeros reads as one cut short.
+        if (text.find('\0') != std::string::npos) throw FileFault(0, kFaultNotText);
+        return text;
     } catch (const TextError&) {
     }
     // No trail byte takes the value of LF, so each line converts on its own.

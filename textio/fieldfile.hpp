@@ -25,6 +25,7 @@ inline constexpr const char* kFaultText = "使用できない文字（\"、改�
 inline constexpr const char* kFaultOpen = "ファイルを開けません。";
 inline constexpr const char* kFaultVersion = "ファイルの版が正しくありません。";
 inline constexpr const char* kFaultQuote = "引用符（\"）の対応が正しくありません。";
+inline constexpr const char* kFaultNotText = "テキストファイルではありません（NUL文字があります）。";
 inline constexpr const char* kFaultLineEnd = "行の終わりがCR LFではありません（CRだけで終わっています）。";
 
 // A fault of a file: the 1-based line (0 for the file as a whole, which
@@ -44,9 +45,10 @@ private:
 std::string FaultText(int line, std::string_view reason);
 
 // The bytes of a whole file of at most maxBytes; FileFault(0, kFaultOpen)
-// when it is missing or cannot be opened or read; FileFault(0, ...) naming
-// the file when it is no regular file or larger than maxBytes, so that a
-// FIFO or a huge file is refused at once, before anything is read.
+// when it is missing; FileFault(0, ...) naming the file and the cause when
+// it is there but cannot be opened (a loop of links, no right to read it)
+// or read, is no regular file or is larger than maxBytes, so that a FIFO or
+// a huge file is refused at once, before anything is read.
 std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 // What a reader adds under its own message: nothing for a file that could
@@ -54,7 +56,8 @@ std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxB
 std::string FaultDetail(const FileFault& bad);
 
 // Code page 932 bytes as UTF-8 text; FileFault(line, kFaultBytes) at the
-// line of the first byte that is not valid.
+// line of the first byte that is not valid, else FileFault(0,
+// kFaultNotText) when they hold a NUL byte (no text file does).
 std::string DecodeCp932Text(std::string_view bytes);
 
 // The fields of one line, read from its start: separated by commas, blanks

@@ -40,7 +40,9 @@ ReadFault ReadWholeFile(const std::filesystem::path& path, std::string& out, std
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
+            errno = err;  // the caller tells why
             return ReadFault::Read;
         }
         if (n == 0) break;
@@ -92,8 +94,12 @@ std::vector<std::string> ReadCp932Lines(const std::filesystem::path& path) {
 void WriteBytesAtomic(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path tmp = path;
     tmp += ".tmp~";
+    auto fail = [&](const char* what, int err, bool made) {
+        if (made) ::unlink(tmp.c_str());
+        throw WriteError(std::string(what) + " " + path.string() + ": " + std::strerror(err), path, err);
+    };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw TextError("cannot create " + path.string() + ": " + std::strerror(errno));
+    if (fd < 0) fail("cannot create", errno, false);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -101,20 +107,40 @@ void WriteBytesAtomic(const std::filesystem::path& path, std::string_view bytes)
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            ::unlink(tmp.c_str());
-            throw TextError("cannot write " + path.string() + ": " + std::strerror(err));
+            fail("cannot write", err, true);
         }
         done += static_cast<std::size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        throw TextError("cannot write " + path.string());
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    // A full disk may show only here (delayed allocation, network folders).
+    if (::fsync(fd) != 0) {
         int err = errno;
-        ::unlink(tmp.c_str());
-        throw TextError("cannot replace " + path.string() + ": " + std::strerror(err));
+        ::close(fd);
+        fail("cannot write", err, true);
     }
+    if (::close(fd) != 0) fail("cannot write", errno, true);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace", errno, true);
+}
+
+std::string WriteFaultDetail(const std::exception& e, const std::filesystem::path* as) {
+    const auto* w = dynamic_cast<const WriteError*>(&e);
+    if (!w) return {};
+    const char* cause = nullptr;
+    switch (w->Errno()) {
+    case ENOSPC:
+    case EDQUOT:
+        cause = "ディスクの空き容量が足りません（ディスクがいっぱいです）。";
+        break;
+    case EROFS:
+        cause = "読み取り専用のディスクです。";
+        break;
+    case EACCES:
+    case EPERM:
+        cause = "書き込みの権限がありません。";
+        break;
+    default:
+        return {};
+    }
+    return "\r" + (as ? *as : w->File()).string() + ": " + cause;
 }
 
 void WriteCp932FileAtomic(const std::filesystem::path& path, std::string_view utf8) {

@@ -43,13 +43,33 @@ private:
     std::string text_;
 };
 
+// A file that could not be written: the system's error number tells why.
+class WriteError : public TextError {
+public:
+    WriteError(const std::string& what, std::filesystem::path file, int err)
+        : TextError(what), file_(std::move(file)), err_(err) {}
+    const std::filesystem::path& File() const { return file_; }
+    int Errno() const { return err_; }
+
+private:
+    std::filesystem::path file_;
+    int err_;
+};
+
+// What a user is told of a failed write beyond "cannot write": "\r" and the
+// file with the cause when it is one the user can act on (a full disk, a
+// read-only disk, no right to write), else nothing.
+// `as` names the file instead of the one written (a trial file beside it).
+std::string WriteFaultDetail(const std::exception& e, const std::filesystem::path* as = nullptr);
+
 // Encodes UTF-8 text to code page 932 and writes it to path, replacing the
 // file atomically (temporary file in the same folder, then rename), so a
 // failed write never leaves a half-written file behind. Throws TextError
-// when the text cannot be encoded or the file cannot be written.
+// when the text cannot be encoded, WriteError when the file cannot be
+// written.
 void WriteCp932FileAtomic(const std::filesystem::path& path, std::string_view utf8);
 
-// Writes raw bytes atomically; throws TextError on failure.
+// Writes raw bytes atomically; throws WriteError on failure.
 void WriteBytesAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kova

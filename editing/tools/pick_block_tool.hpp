@@ -2,6 +2,7 @@
 // Tools 7 and 13: pick an embankment or soil layer (a cut) by its label
 // point; the pick switches to its re-shape tool.
 #include "editing/section_clicks.hpp"
+#include "editing/tools/register_tool.hpp"
 #include "editing/tools/tool_support.hpp"
 #include "model/blocks.hpp"
 
@@ -24,7 +25,10 @@ public:
                                          f.kind == kKindEmbankment  ? CmdMode::kReshapeEmbankment
                                          : f.kind == kKindSoilLayer ? CmdMode::kReshapeSoilLayer
                                                                     : CmdMode::kReshapeCut);
-        if (reshape) reshape->picks.PickPair = {f.kind, f.index};
+        if (reshape) {
+            reshape->picks.PickPair = {f.kind, f.index};
+            c.status.SetStatusText(1, ReshapePrompt(c.m, f));
+        }
         picks.SelIndex = -1;
     }
 };

@@ -1,11 +1,21 @@
 #pragma once
 // Tools 5, 6 and 10: a new embankment, soil layer or cut traced around the
 // click; 14, 15 and 16: the picked block's new outline.
+#include <string>
+
 #include "editing/section_clicks.hpp"
 #include "editing/tools/tool_support.hpp"
 #include "model/blocks.hpp"
 
 namespace kova::tools {
+
+// While a re-shape holds its block: what the next click does to which
+// block, and how to pick another.
+inline std::string ReshapePrompt(const Model& m, BlockRef b) {
+    const bool cut = b.kind == kKindCut;
+    return std::string(cut ? "切り土ブロック再認識＞" : "ブロック再認識＞") + BlockTitle(m, b) +
+           "：クリックした領域の形に変更します（右クリックで別の" + (cut ? "切り土ブロック" : "ブロック") + "を選択） ";
+}
 
 class RegisterTool : public CanvasTool {
 public:
@@ -33,7 +43,11 @@ public:
         }
         if ((kind == kKindCut ? c.m.CutLineCount : c.m.BndLineCount) <= 0) return;
         // The right button leaves a re-shape for the pick it came from.
-        if (reshape) SwitchTool(c.ed, c.view, kind == kKindCut ? CmdMode::kPickCut : CmdMode::kPickFill);
+        if (reshape) {
+            const CanvasTool* pick =
+                SwitchTool(c.ed, c.view, kind == kKindCut ? CmdMode::kPickCut : CmdMode::kPickFill);
+            if (pick) c.status.SetStatusText(1, pick->Prompt());
+        }
         picks = {};
         c.view.Refresh();
     }

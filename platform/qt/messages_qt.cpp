@@ -1,16 +1,26 @@
 #include "platform/qt/messages_qt.hpp"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <memory>
 
 #include "platform/qt/qt_text.hpp"
+#include "textio/line_break.hpp"
 
 namespace kova {
 
@@ -85,6 +95,23 @@ private:
     }
 };
 
+// The box's lines broken where Japanese text breaks, each narrow enough
+// that the box does not wrap it again: the box would break a line wider
+// than its limit between any two characters, in the middle of a word.
+QString BrokenText(const QMessageBox& box, const std::string& text) {
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    // The width past which the box wraps its text (half the screen, at
+    // most 500 pixels), less its icon and margins.
+    const int wraps = std::min(screen ? screen->availableGeometry().width() / 2 : 500, 500);
+    const double limit = std::max(160, wraps - box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize) - 60);
+    const QFontMetricsF metrics(box.font());
+    const CharWidth width = [&](std::string_view ch) { return metrics.horizontalAdvance(Q(ch)); };
+    QStringList lines;
+    for (const QString& line : DisplayText(text).split(QLatin1Char('\n')))
+        for (const std::string& part : BreakLine(line.toStdString(), limit, width)) lines << Q(part);
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 int TitleWidth(const QString& title, const QFont& font) {
@@ -124,7 +151,9 @@ QMessageBox* QtMessages::Build(const Message& m, QWidget* parent) const {
     auto* box = new TitledBox(parent);
     box->setWindowTitle(Q(m.caption.empty() ? title_ : m.caption));
     box->setTextFormat(Qt::PlainText);  // a "<" in a file name is no markup
-    box->setText(DisplayText(m.text));
+    box->setText(BrokenText(*box, m.text));
+    // The message as given, before its lines were broken for the box.
+    box->setProperty(kMessageProperty, DisplayText(m.text));
     box->setIcon(IconOf(m.icon));
     const auto& answers = ButtonsOf(m.buttons);
     QAbstractButton* escape = nullptr;
@@ -149,6 +178,57 @@ MsgAnswer QtMessages::Show(const Message& m) {
     for (MsgAnswer a : ButtonsOf(m.buttons))
         if (box->button(Standard(a)) == clicked) return a;
     return DefaultAnswer(m);
+}
+
+QDialog* QtMessages::BuildChoice(const Choice& c, QWidget* parent) const {
+    auto* dlg = new QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dlg->setWindowTitle(Q(c.caption.empty() ? title_ : c.caption));
+    auto* column = new QVBoxLayout(dlg);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(dlg);
+    const int side = dlg->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dlg);
+    icon->setPixmap(dlg->style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, dlg).pixmap(side, side));
+    icon->setAlignment(Qt::AlignTop);
+    top->addWidget(icon);
+    auto* text = new QLabel(DisplayText(c.text), dlg);
+    text->setTextFormat(Qt::PlainText);
+    top->addWidget(text, 1);
+    column->addLayout(top);
+    auto* options = new QVBoxLayout;
+    options->setContentsMargins(side + column->spacing(), 0, 0, 0);
+    auto* group = new QButtonGroup(dlg);
+    for (std::size_t i = 0; i < c.options.size(); ++i) {
+        auto* b = new QRadioButton(Q(c.options[i]), dlg);
+        b->setProperty("option", static_cast<int>(i));
+        group->addButton(b, static_cast<int>(i));
+        options->addWidget(b);
+        // The arrow keys move the choice from the one preselected; Enter
+        // takes it.
+        if (static_cast<int>(i) == c.preselected) {
+            b->setChecked(true);
+            b->setFocus();
+        }
+    }
+    column->addLayout(options);
+    auto* buttons = new QDialogButtonBox(dlg);
+    QPushButton* ok = buttons->addButton(ButtonCaption(MsgAnswer::Ok), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ButtonCaption(MsgAnswer::Cancel), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    column->addWidget(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    dlg->setMinimumWidth(TitleWidth(dlg->windowTitle(), dlg->font()));
+    return dlg;
+}
+
+std::optional<int> QtMessages::Choose(const Choice& c) {
+    std::unique_ptr<QDialog> dlg(BuildChoice(c, MessageParent(owner_.data())));
+    dlg->setWindowModality(Qt::ApplicationModal);
+    if (dlg->exec() != QDialog::Accepted) return std::nullopt;
+    for (QRadioButton* b : dlg->findChildren<QRadioButton*>())
+        if (b->isChecked()) return b->property("option").toInt();
+    return std::nullopt;
 }
 
 }  // namespace kova

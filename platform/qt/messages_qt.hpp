@@ -6,6 +6,7 @@
 
 #include "platform/message.hpp"
 
+class QDialog;
 class QMessageBox;
 
 namespace kova {
@@ -20,6 +21,10 @@ QWidget* MessageParent(QWidget* owner);
 // The least width of a box whose title bar shows `title` whole.
 int TitleWidth(const QString& title, const QFont& font);
 
+// The property of a box holding its message as given (line breaks as
+// "\n"): the box's own text has its long lines broken between words.
+inline constexpr const char* kMessageProperty = "kovaMessage";
+
 // Every box of a program passes through here: its parent follows
 // MessageParent, its width TitleWidth.
 class QtMessages : public MessageSink {
@@ -29,9 +34,14 @@ public:
     const std::string& AppTitle() const { return title_; }
 
     MsgAnswer Show(const Message& m) override;
+    std::optional<int> Choose(const Choice& c) override;
 
     // Builds the box without showing it (the box the user would see).
     QMessageBox* Build(const Message& m, QWidget* parent) const;
+    // The same for a question with options: one radio button an option,
+    // the preselected one checked, OK and Cancel below; the option picked
+    // is the checked button's "option" property.
+    QDialog* BuildChoice(const Choice& c, QWidget* parent) const;
 
 private:
     std::string title_;

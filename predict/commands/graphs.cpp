@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "textio/numfmt.hpp"
@@ -171,6 +172,29 @@ LabelBox Box(double left, double top, double width, double height) {
     return LabelBox{left, top, left + width, top + height};
 }
 
+// Whether a whole v is 1, 2 or 5 times a power of ten.
+bool Round125(long long v) {
+    while (v >= 10 && v % 10 == 0) v /= 10;
+    return v == 1 || v == 2 || v == 5;
+}
+
+// The count of ticks between two labels after k: 1, 2, 5, 10, 20 ...
+long long NextEvery(long long k) {
+    do ++k;
+    while (k < 1000000 && !Round125(k));
+    return k;
+}
+
+// Labels of a tick row stand on every k-th tick, k of 1, 2, 5, 10 ...: the
+// first at which ticks `spacing` apart leave room for the widest label and
+// a gap. Labels then come at even steps, none crowded out by its neighbour
+// (left out one by one, the row would read 0, 5000, 8000, 11000).
+long long LabelEvery(double spacing, double widest, double gap) {
+    long long k = 1;
+    while (k < 1000000 && k * spacing < widest + gap) k = NextEvery(k);
+    return k;
+}
+
 }  // namespace
 
 LabelBox TextBox(double points, double x, double y, std::string_view utf8) {
@@ -255,12 +279,23 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
     // The time-unit label slides along the row of the time labels to the
     // first gap between them; without one it keeps its place and the time
     // labels it would cover are left out.
-    auto placeUnit = [&] {
-        std::vector<LabelBox> row;
-        const LabelBox first = TimeUnitBox();
-        for (double dx = 0; dx == 0 || first.right + dx <= W - 700; dx += 90)
-            row.push_back(LabelBox{first.left + dx, first.top, first.right + dx, first.bottom});
-        out.unitBox = labels.PlaceBoxThenFlush(row);
+    std::vector<LabelBox> unitRow;
+    for (double dx = 0; dx == 0 || TimeUnitBox().right + dx <= W - 700; dx += 90)
+        unitRow.push_back(LabelBox{TimeUnitBox().left + dx, TimeUnitBox().top, TimeUnitBox().right + dx,
+                                   TimeUnitBox().bottom});
+    auto placeUnit = [&] { out.unitBox = labels.PlaceBoxThenFlush(unitRow); };
+    // Labels on every k-th tick, k growing until the unit label finds a gap
+    // between them: a round label covered by the unit would leave the row
+    // uneven (0 20 30 40 with 10 under "（日）").
+    auto roomForUnit = [&](long long every, const std::function<std::vector<LabelBox>(long long)>& row) {
+        for (int tries = 0; tries < 30; ++tries, every = NextEvery(every)) {
+            const std::vector<LabelBox> shown = row(every);
+            for (const LabelBox& u : unitRow)
+                if (!Overlap(u, MaxDaysBox(W, H)) &&
+                    std::none_of(shown.begin(), shown.end(), [&](const LabelBox& b) { return Overlap(u, b); }))
+                    return every;
+        }
+        return every;
     };
     try {
         const TimeMap m{Finite((W - 1200) / N), Finite((H - 450) / T)};
@@ -273,11 +308,23 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
 
         CheckRows(st);
         const int count = st.Count;
+        // A gap of a narrow character between two labels of the time axis.
+        const double gap = labels.Width("0");
         if (set.TimeAxisMode == 0) {
-            ForTicks(DayTickStep(N), N, [&](double d) {
+            const double tick = DayTickStep(N);
+            const long long every =
+                roomForUnit(LabelEvery(tick * m.xs, labels.Width(BareNumber(N)), gap), [&](long long k) {
+                    std::vector<LabelBox> row;
+                    ForTicks(tick, N, [&](double d) {
+                        if (std::llround(d / tick) % k == 0)
+                            row.push_back(TextBox(p.FontPoints(), m.X(d) - 200, 100, BareNumber(d)));
+                    });
+                    return row;
+                });
+            ForTicks(tick, N, [&](double d) {
                 const double x = m.X(d);
                 LineInBox(p, x, 300, x, 350);
-                labels.Defer(x - 200, 100, BareNumber(d));
+                if (std::llround(d / tick) % every == 0) labels.Defer(x - 200, 100, BareNumber(d));
             });
             out.unitCaption = kDayUnitCaption;
             placeUnit();
@@ -287,13 +334,23 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
                 int year = 0, month = 0, day = 0;
                 first.Ymd(year, month, day);
                 bool done = false;
+                const long long every = roomForUnit(LabelEvery(365 * m.xs, labels.Width("00"), gap), [&](long long k) {
+                    std::vector<LabelBox> row;
+                    for (int y = year, i = 0; i < kMaxYears; ++y, ++i) {
+                        const auto jan = Date::FromYmd(y, 1, 1);
+                        if (!jan || DaysBetween(first, *jan) > N) break;
+                        if (*jan >= first && y % k == 0)
+                            row.push_back(TextBox(p.FontPoints(), m.X(DaysBetween(first, *jan)) - 75, 100, "00"));
+                    }
+                    return row;
+                });
                 for (int visited = 0; visited < kMaxYears && !done; ++visited, ++year) {
                     const auto jan = Date::FromYmd(year, 1, 1);
                     if (!jan || DaysBetween(first, *jan) > N) break;
                     if (*jan >= first) {
                         const double x = m.X(DaysBetween(first, *jan));
                         LineInBox(p, x, 300, x, 350);
-                        labels.Defer(x - 75, 100, CFormat("%02d", year % 100));
+                        if (year % every == 0) labels.Defer(x - 75, 100, CFormat("%02d", year % 100));
                     }
                     for (int mo = 2; mo <= 12; ++mo) {
                         const auto md = Date::FromYmd(year, mo, 1);
@@ -369,17 +426,25 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
         if (sf == 0 || !std::isfinite(sf)) throw GraphFault{};
         p.SetForePalette(kRed);
         double threshold = 10;
+        // The curve as boxes along it, for the target's texts to keep off:
+        // a text over the curve reads as lying under it.
+        std::vector<LabelBox> curve;
         for (std::int32_t d = st.FirstDay; d <= st.LastDay; ++d) {
             const double v = st.Predicted[static_cast<std::size_t>(d)];
             const double x = m.X(d), y = m.Y(v);
+            double r = 10;
             if (Finite(v / sf * 100) >= threshold) {
                 p.SetFill(true, PaletteColour(kDarkRed));
-                CircleInBox(p, x, y, 50);
+                r = 50;
+                CircleInBox(p, x, y, r);
                 threshold += 10;
                 p.SetFill(false, PaletteColour(kBlack));
             } else {
-                CircleInBox(p, x, y, 10);
+                CircleInBox(p, x, y, r);
             }
+            const LabelBox b{x - r, y - r, x + r, y + r};
+            if (curve.empty() || r > 10 || std::abs(x - curve.back().left) >= 20 || std::abs(y - curve.back().top) >= 20)
+                curve.push_back(b);
         }
 
         // The target is marked where the fitted curve has it, which may lie
@@ -392,7 +457,7 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
         LineInBox(p, x, 350, x, y);
         LineInBox(p, 700, y, x, y);
         p.SetLineStyle(LineStyle::Solid);
-        labels.BesideLine(x, (350 + y) / 2, 350, H, FormatFixed(t0, 0) + "日");
+        labels.BesideLine(x, (350 + y) / 2, 350, H, FormatFixed(t0, 0) + "日", curve);
         std::string second;
         double offset = 0;
         switch (set.SettlementOption) {
@@ -408,7 +473,7 @@ GraphOutcome DrawTimeGraph(Picture& p, const ObsSettings& set, const StationReco
             offset = 280;
             break;
         }
-        labels.Place(labels.Column((700 + x) / 2 - offset, y, 350, H), second);
+        labels.Place(labels.Column((700 + x) / 2 - offset, y, 350, H), second, curve);
     } catch (const GraphFault&) {
         out.ok = false;
     }

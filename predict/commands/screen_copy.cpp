@@ -41,9 +41,11 @@ std::optional<std::string> RefuseCell(int row, int col, std::string_view text) {
     if (col == kColRemark && !IsStorableText(text))
         return ForbiddenTextMessage(grid::FieldText(kColumnHeaders[col], row), text);
     // The observation file takes no other settlement (NaN, a number too
-    // large to hold, fails the check too).
-    if (col == kColSettlement && !WithinTypedLimit(Item::ObsSettlement, CellValue(text)))
-        return grid::OutOfRangeText(kColumnHeaders[col], row, TypedRangeText(Item::ObsSettlement));
+    // large to hold, fails the check too); a switch is 1 (left out of the
+    // fit) or 0 or empty (kept), never another number that would read as kept.
+    for (const auto& [c, item] : {std::pair{kColSettlement, Item::ObsSettlement}, std::pair{kColSW, Item::ObsSwitch}})
+        if (col == c && !WithinTypedLimit(item, CellValue(text)))
+            return grid::OutOfRangeText(kColumnHeaders[col], row, TypedRangeText(item));
     return std::nullopt;
 }
 
@@ -82,7 +84,7 @@ bool CopyScreenIntoStation(const GridTexts& grid, std::string_view tsText, std::
         return false;
     }
     for (int r = 1; r <= grid.rowsInUse; ++r)
-        for (int c : {kColSettlement, kColRemark})
+        for (int c : {kColSettlement, kColRemark, kColSW})
             if (auto why = RefuseCell(r, c, grid.text(r, c))) {
                 messages.Notify(*why, MsgIcon::Exclamation);
                 if (badRow) *badRow = r;

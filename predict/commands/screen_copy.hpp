@@ -53,8 +53,9 @@ int FirstRowWithoutDate(const GridTexts& grid);
 // named by column and row as every table cell is: a remark the file cannot
 // hold (the message names the character), a settlement that cannot be held
 // or lies outside the file's range ("「沈下量(m)」の2行目は-1000～1000の範囲で
-// 指定してください。"). The message text, or nothing when the cell is
-// acceptable.
+// 指定してください。"), a switch other than 0, 1 or empty ("「SW」の2行目は
+// 0～1の範囲で指定してください。"). The message text, or nothing when the cell
+// is acceptable.
 std::optional<std::string> RefuseCell(int row, int col, std::string_view text);
 
 // Stores every row in use into the station (Count, dates, settlements,

@@ -24,15 +24,17 @@ int main(int argc, char** argv) {
     const ShellApp& shell = TolmApp();
     QtMessages messages(shell.title);
 
-    // One copy per user; when nobody can tell, the program runs.
-    InstanceLock lock(InstanceLock::DefaultFile(shell.program));
-    if (lock.Acquire() == LockResult::HeldElsewhere) {
-        messages.Show(Message{"このアプリケーションは既に起動しています。", "ロードエラー", MsgIcon::Critical,
-                              MsgButtons::Ok, 0});
+    // One copy per program folder, which its sessions would share; when
+    // nobody can tell, the program runs.
+    const std::filesystem::path appPath = ResolveAppPath();
+    InstanceLock lock(InstanceLock::FileIn(appPath, shell.program));
+    if (const std::string refusal = LockRefusalText(lock, lock.Acquire()); !refusal.empty()) {
+        messages.Show(Message{refusal, "ロードエラー", MsgIcon::Critical, MsgButtons::Ok, 0});
         return 0;
     }
 
-    const std::filesystem::path appPath = ResolveAppPath();
+    if (const std::string text = UnwritableFoldersText(ExecutableDir(), appPath); !text.empty())
+        messages.Notify(text, MsgIcon::Exclamation);
     std::error_code ec;
     std::filesystem::current_path(appPath, ec);
     const std::string version = ReadVersionText(appPath);

@@ -423,11 +423,11 @@ std::vector<RuleCase> RuleCases() {
                                                        [](const Model& m) { return double(m.PointLoad[1].Stage); }}); },
                    "1e999", kStageMessage, "1"});
     out.push_back({"グラフオプション", [] { return GraphOption(1); }, "1e999",
-                   "「残留沈下量指定（ｍ）」は0～1000の範囲で指定してください。", "0.200"});
+                   "「残留沈下量指定（ｍ）」は0を超え1000以下の範囲で指定してください。", "0.200"});
     out.push_back({"グラフオプション", [] { return GraphOption(0); }, "-5",
-                   "「放置期間指定（日）」は0～3652059の範囲で指定してください。", "365"});
+                   "「放置期間指定（日）」は0を超え3652059以下の範囲で指定してください。", "365"});
     out.push_back({"グラフオプション", [] { return GraphOption(3); }, "101",
-                   "「計算終了条件の圧密度（％）」は0～100の範囲で指定してください。", "95"});
+                   "「計算終了条件の圧密度（％）」は0を超え100以下の範囲で指定してください。", "95"});
     for (const char* typed : {"abc", "1e999", "1e10"}) {
         out.push_back({"沈下量", [] { return ObservationCell(predict::kColSettlement); }, typed,
                        std::string(typed) == "abc" ? "「沈下量(m)」の2行目には数値を入力してください。"

@@ -131,5 +131,26 @@ TEST_F(Blocks, DeleteCancelRightButtonAndMisses) {
     EXPECT_EQ(m->CutBlock[0].Name, "c1");
 }
 
+// While a re-shape holds its block, panel 1 names it and says how to pick
+// another; the right button gives the pick's prompt back.
+TEST_F(Blocks, ReshapePromptNamesTheHeldBlock) {
+    PutBlock(m->Embankment, m->EmbankmentCount, 8, 9);
+    PutBlock(m->SoilLayer, m->SoilLayerCount, 20, 1, "Ac1");
+    PutBlock(m->CutBlock, m->CutCount, 6, 6, "切土");
+    m->BndLineCount = m->CutLineCount = 1;  // the right button needs lines to act on
+    for (const auto& [x, y, group, held, pick] : {std::tuple{8., 9., kGroupFill, "ブロック再認識＞盛土 1：", "ブロック再認識＞ブロック中心点"},
+                                                 {20., 1., kGroupFill, "ブロック再認識＞土層 1「Ac1」：", "ブロック再認識＞ブロック中心点"},
+                                                 {6., 6., kGroupCut, "切り土ブロック再認識＞切土 1「切土」：", "切り土ブロック再認識＞切り土"}}) {
+        ed.cmd_mode = group == kGroupCut ? CmdMode::kPickCut : CmdMode::kPickFill;
+        Pick(x, y, group);
+        const std::string shown = panels.Text(1);
+        EXPECT_EQ(shown.rfind(held, 0), 0u) << shown;
+        EXPECT_NE(shown.find("（右クリックで別の"), std::string::npos) << shown;
+        ToolContext ctx{*m, ed, canvas, ui, panels};
+        ed.Tool()->Press(ctx, {x, y, kRightButton, false});
+        EXPECT_EQ(panels.Text(1).rfind(pick, 0), 0u) << panels.Text(1);
+    }
+}
+
 }  // namespace
 }  // namespace kova

@@ -21,6 +21,7 @@
 #include "model/model.hpp"
 #include "testing/qt/editor_services.hpp"
 #include "tests/support/qt_app.hpp"
+#include "tests/support/section_tables.hpp"
 #include "tests/support/tempdir.hpp"
 
 namespace kova::test {
@@ -114,8 +115,7 @@ protected:
     // position), as the project stands: an empty one is not calculated.
     void Computable() {
         Model& m = form->SectionModel();
-        m.SoilLayerCount = 1;
-        m.SoilLayer[0].Name = "Ac";
+        PutSoilRect(m, 0, -10, 1010, -10, 0);  // soil under every row of Rows
         m.CalcPosCount = 1;
         m.Cond.CalcPosName[0] = "P0";
     }

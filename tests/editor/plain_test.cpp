@@ -4,12 +4,17 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <random>
+
 #include "editing/layout.hpp"
 #include "editing/names.hpp"
 #include "editing/results.hpp"
 #include "editing/run_commands.hpp"
 #include "editing/stale_results.hpp"
 #include "tests/editor/editor_fixture.hpp"
+#include "textio/cformat.hpp"
+#include "tests/support/section_tables.hpp"
 #include "tests/support/tempdir.hpp"
 
 using namespace kova;
@@ -106,6 +111,8 @@ TEST(ReadResults, BothTablesWholeOrNothing) {
         if (!c.positions.empty()) test::WriteBytes(d / "tnk1.csv", c.positions);
         auto m = std::make_unique<Model>();
         m->CalcPosCount = 3;
+        for (int i = 0; i < 3; ++i) m->Cond.CalcPosX[static_cast<std::size_t>(i)] = 1.5;  // where Rows stands
+        test::PutSoilRect(*m, 0, 0, 10, -5, 0);
         m->SettledSurface[0] = ResultRow{9, 9, 9};
         for (auto& r : m->CalcPosResult) r = ResultRow{7, 7, 7};
         EXPECT_EQ(ReadResults(d.path(), *m), c.ok) << c.name;
@@ -124,7 +131,57 @@ TEST(ReadResults, BothTablesWholeOrNothing) {
     test::WriteBytes(d / "tnk.csv", Rows(1000));
     test::WriteBytes(d / "tnk1.csv", "");
     auto m = std::make_unique<Model>();
+    test::PutSoilRect(*m, 0, 0, 10, -5, 0);
     EXPECT_TRUE(ReadResults(d.path(), *m));
+}
+
+// Sections as users draw them (layers stacked between sloping lines across
+// the section, a position anywhere on it), the thickness taken from those
+// lines: a settlement just under it is taken; at it or beyond, below zero,
+// or at a position moved by more than the six printed decimals, refused by
+// file, row and cause.
+TEST(ReadResults, SettlementsAndAbscissaeHeldToTheSection) {
+    std::mt19937 rng(60);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto row = [](double x, double v) { return CFormat("%lf,1.5,%lf\n", x, v); };
+    for (int trial = 0; trial < 24; ++trial) {
+        const double x0 = uni(-50, 0), x1 = uni(20, 120), x = std::round(uni(x0, x1) * 1000) / 1000;
+        const int n = 1 + trial % 4;
+        std::vector<double> left{uni(-1, 3)}, right{uni(-1, 3)};  // the lines, top down
+        auto m = std::make_unique<Model>();
+        for (int k = 0; k < n; ++k) {
+            left.push_back(left.back() - uni(0.2, 8));
+            right.push_back(right.back() - uni(0.2, 8));
+            SoilBlock& b = m->SoilLayer[static_cast<std::size_t>(k)];
+            b.PX = {x0, x1, x1, x0};
+            b.PY = {left[k], right[k], right[k + 1], left[k + 1]};
+            b.nPt = 4;
+        }
+        m->SoilLayerCount = static_cast<i16>(n);
+        m->CalcPosCount = 1;
+        m->Cond.CalcPosX[0] = x;
+        const double depth = (left[0] - left[n]) + (x - x0) * ((right[0] - right[n]) - (left[0] - left[n])) / (x1 - x0);
+        std::string profile;
+        for (int i = 0; i < 1000; ++i) profile += row(x0 + (x1 - x0) * i / 999.0, 0);
+        const struct {
+            double x, v;
+            const char* told;  // "" when taken
+        } cases[] = {{x, 0, ""},
+                     {x + 4e-7, depth * 0.999 - 1e-6, ""},
+                     {x, depth + 0.001, "tnk1.csv 1行目: 沈下量("},
+                     {x, -0.001, "tnk1.csv 1行目: 沈下量(-0.001000)が負の値です。"},
+                     {x + 2e-6, depth * 0.5, "tnk1.csv 1行目: X座標("}};
+        for (const auto& c : cases) {
+            test::TempDir d;
+            test::WriteBytes(d / "tnk.csv", profile);
+            test::WriteBytes(d / "tnk1.csv", row(c.x, c.v));
+            m->CalcPosResult[0] = ResultRow{7, 7, 7};
+            std::string why;
+            EXPECT_EQ(ReadResults(d.path(), *m, &why), !*c.told) << trial << " " << c.v << " of " << depth << why;
+            EXPECT_EQ(why.rfind(c.told, 0), 0u) << why;
+            EXPECT_EQ(m->CalcPosResult[0].v, *c.told ? 7 : std::stod(CFormat("%lf", c.v))) << trial;
+        }
+    }
 }
 
 TEST(EngineMessageText, AtMostTwentyLinesOfValidText) {
@@ -140,7 +197,8 @@ TEST(EngineMessageText, AtMostTwentyLinesOfValidText) {
 }
 
 // Each line the engine writes is "<caption>: <text>": the box shows the
-// texts alone, and the blocks they name by number with the user's names.
+// texts without the engine's own captions, and the blocks they name by
+// number with the user's names.
 TEST(EngineMessageText, TextsWithoutCaptionsAndBlocksWithTheirNames) {
     const struct {
         const char* said;
@@ -149,7 +207,21 @@ TEST(EngineMessageText, TextsWithoutCaptionsAndBlocksWithTheirNames) {
         {"error: 土層 2 の圧縮指数Ccが正ではありません。\n", "土層 2「Ac1」 の圧縮指数Ccが正ではありません。"},
         {"ドレーン: 土層 1 のドレーン: 打設間隔dが正ではありません。\rこの土層は…\n",
          "土層 1 のドレーン: 打設間隔dが正ではありません。\rこの土層は…"},
-        {"LogCv-LogP曲線: 未登録の土層があります。\n", "未登録の土層があります。"},
+        // A caption that names what the line is about stays.
+        {"LogCv-LogP曲線: 未登録の土層があります。\n", "LogCv-LogP曲線: 未登録の土層があります。"},
+        // Lines that differ only in their position are one, the positions
+        // under it; a stage is part of the position; a line said twice is
+        // shown once.
+        {"LogCv-LogP曲線: 計算位置 1「A」 (X=10.000): 土層 2: 未登録の土層があります。\n"
+         "LogCv-LogP曲線: 計算位置 2 (X=20.000): 土層 2: 未登録の土層があります。\n"
+         "LogCv-LogP曲線: 計算位置 3 (X=30.000): 土層 2、土層 3: 未登録の土層があります。\n"
+         "error: 計算位置 1 (X=1.000) 第2段階: 沈下量が計算できません。\n"
+         "error: 計算位置 4 (X=4.000) 第2段階: 沈下量が計算できません。\n"
+         "段階載荷: 第2段階の荷重の施工開始日が異なります。\n段階載荷: 第2段階の荷重の施工開始日が異なります。\n",
+         "LogCv-LogP曲線: 土層 2「Ac1」: 未登録の土層があります。\r（計算位置 1「A」 (X=10.000)、計算位置 2 (X=20.000)）\r"
+         "LogCv-LogP曲線: 計算位置 3 (X=30.000): 土層 2「Ac1」、土層 3「As」: 未登録の土層があります。\r"
+         "沈下量が計算できません。\r（計算位置 1 (X=1.000) 第2段階、計算位置 4 (X=4.000) 第2段階）\r"
+         "段階載荷: 第2段階の荷重の施工開始日が異なります。"},
         {"圧密沈下: 計算位置 2「B」 (X=1.000): 土層がありません。\n", "計算位置 2「B」 (X=1.000): 土層がありません。"},
         {"error: 土層 1 と土層 3 の外形線が重なっています。\n", "土層 1 と土層 3「As」 の外形線が重なっています。"},
         {"error: 盛土 1 と切土 2 と盛土 12\n", "盛土 1「一次盛土」 と切土 2 と盛土 12"},

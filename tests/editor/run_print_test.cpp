@@ -21,12 +21,11 @@ class Run : public EditorFixture {
 protected:
     void ThreePositions() {
         Model& m = form->SectionModel();
-        m.SoilLayerCount = 1;  // a section with something to compute
-        m.SoilLayer[0].Name = "Ac";
+        PutSoilRect(m, 0, -10, 1010, -10, 0);  // a section with something to compute
         m.CalcPosCount = 3;
         for (int i = 0; i < 3; ++i) {
             m.Cond.CalcPosName[static_cast<std::size_t>(i)] = "P" + std::to_string(i);
-            m.Cond.CalcPosX[static_cast<std::size_t>(i)] = 10.0 * i;
+            m.Cond.CalcPosX[static_cast<std::size_t>(i)] = i;  // where Rows puts its rows
         }
         files.Script(dir / "site.kov");
         form->SaveProjectAs();  // nothing to ask before the run
@@ -47,6 +46,8 @@ TEST_F(Run, EngineOutcomes) {
     // before it starts.
     const std::string sawOld = "for f in tnk.csv tnk1.csv TNK_MAX.PZK TK_DT_01.PDT; do [ -e $f ] && echo stale $f >&2; done; "
                                "[ -e CAL_TNK.DAT ] || echo no input >&2; ";
+    auto failed = [](const std::string& why) { return std::string(kCalcErrorText) + "\r" + why; };
+    const std::string crashed = failed("計算プログラムが異常終了しました。");
     struct Case {
         const char* name;
         std::string body;
@@ -57,12 +58,33 @@ TEST_F(Run, EngineOutcomes) {
         {"exit 0 saying something", sawOld + Writes(Rows(1000), Rows(3)) + "echo '圧密沈下: 注意' >&2; exit 0", true,
          {"注意"}},
         {"exit 1 with its message", sawOld + "echo '圧密沈下: 入力ﾌｧｲﾙがありません' >&2; exit 1", false,
-         {"入力ﾌｧｲﾙがありません"}},
+         {"入力ﾌｧｲﾙがありません", kCalcErrorText}},
         {"exit 1 silent", sawOld + Writes(Rows(1000), Rows(3)) + "exit 1", false, {kCalcErrorText}},
         {"exit 7", sawOld + "exit 7", false, {kCalcErrorText}},
-        {"crash", sawOld + Writes(Rows(1000), Rows(3)) + "kill -SEGV $$", false, {kCalcErrorText}},
-        {"999 rows", sawOld + Writes(Rows(999), Rows(3)) + "exit 0", false, {kCalcErrorText}},
-        {"short positions", sawOld + Writes(Rows(1000), Rows(2)) + "exit 0", false, {kCalcErrorText}},
+        {"crash", sawOld + Writes(Rows(1000), Rows(3)) + "kill -SEGV $$", false, {crashed}},
+        {"999 rows", sawOld + Writes(Rows(999), Rows(3)) + "exit 0", false,
+         {failed("tnk.csv 1000行目: ファイルが途中で終わっています。")}},
+        {"short positions", sawOld + Writes(Rows(1000), Rows(2)) + "exit 0", false,
+         {failed("tnk1.csv 3行目: ファイルが途中で終わっています。")}},
+        // Engines that lie, crash after a warning or fill the disk: each run
+        // is told as failed, last, and nothing of it is drawn or left.
+        {"a settlement of 1234567 m", sawOld + Writes(Rows(1000), Rows(2) + "2.000000,1.500000,1234567.000000\n") + "exit 0",
+         false, {failed("tnk1.csv 3行目: 沈下量(1234567.000000)がX=2.000の土層の厚さ(10.000)以上です。")}},
+        {"a settlement below zero", sawOld + Writes(Rows(1000), Rows(1) + "1.000000,1.500000,-0.500000\n2.000000,1.500000,0.250000\n") + "exit 0", false,
+         {failed("tnk1.csv 2行目: 沈下量(-0.500000)が負の値です。")}},
+        {"a profile settlement deeper than the soil", sawOld + Writes(Rows(1000, 10), Rows(3)) + "exit 0", false,
+         {failed("tnk.csv 1行目: 沈下量(10.000000)がX=0.000の土層の厚さ(10.000)以上です。")}},
+        {"a position at the wrong abscissa", sawOld + Writes(Rows(1000), "1.000000,1.500000,0.250000\n" + Rows(3).substr(27)) + "exit 0", false,
+         {failed("tnk1.csv 1行目: X座標(1.000000)が計算位置 1 のX座標(0.000000)と違います。")}},
+        {"a profile going back", sawOld + Writes("5.000000,1.5,0.25\\n" + Rows(999), Rows(3)) + "exit 0", false,
+         {failed("tnk.csv 2行目: X座標(0.000000)が前の行(5.000000)より小さくなっています。")}},
+        {"a crash after a warning", sawOld + Writes(Rows(1000), Rows(3)) + "echo '圧密沈下: 注意' >&2; kill -SEGV $$",
+         false, {"注意", crashed}},
+        {"a full disk", sawOld + "echo half > TK_DATA.PDT; echo half > KT_ZUMEN.PZK; echo half > TK_DT_01.PDT; "
+                                 "echo 'error: 結果ﾌｧｲﾙ(TK_DATA.PDT)に書き込み出来ません。' >&2; exit 1",
+         false, {"結果ﾌｧｲﾙ(TK_DATA.PDT)に書き込み出来ません。"}},
+        {"a refusal then a crash", sawOld + "echo 'error: 土層 1 の値が正しくありません。' >&2; kill -SEGV $$", false,
+         {"土層 1「Ac」 の値が正しくありません。", crashed}},
     };
     for (const Case& c : cases) {
         Start();
@@ -92,6 +114,11 @@ TEST_F(Run, EngineOutcomes) {
         EXPECT_EQ(form->Canvas()->Options().resultsRead, c.results) << c.name;
         EXPECT_TRUE(form->Canvas()->Options().showSettled) << c.name;
         EXPECT_TRUE(Exists("KOVA_JKN.CAL")) << c.name;
+        // A failed run leaves no report, drawing or table for a later print;
+        // its input stays.
+        for (const char* f : {"tnk.csv", "tnk1.csv", "TK_DATA.PDT", "KT_ZUMEN.PZK", "TK_DT_01.PDT"})
+            EXPECT_EQ(Exists(f), c.results && std::string(f).find(".csv") != std::string::npos) << c.name << f;
+        EXPECT_TRUE(Exists("CAL_TNK.DAT")) << c.name;
         form.reset();
         msg.Clear();
         conditionsShown = 0;
@@ -104,17 +131,17 @@ TEST_F(Run, EngineOutcomes) {
 TEST_F(Run, APositionWithoutSoilHasNoResult) {
     Start();
     ThreePositions();
-    const std::string shown = "計算位置 2 (X=10.000): 土層がありません。この位置の沈下量は計算されません。";
+    const std::string shown = "計算位置 2 (X=1.000): 土層がありません。この位置の沈下量は計算されません。";
     const std::string said = "圧密沈下: " + shown;
-    EngineScript(Writes(Rows(1000), "0.000000,1.500000,0.250000\\n10.000000,-9999.990000,0.000000\\n"
-                                    "20.000000,1.500000,0.250000\\n") +
+    EngineScript(Writes(Rows(1000), "0.000000,1.500000,0.250000\\n1.000000,-9999.990000,0.000000\\n"
+                                    "2.000000,1.500000,0.250000\\n") +
                  "echo '" + said + "' >&2; exit 0");
     form->Calculate();
     EXPECT_EQ(Texts(), std::vector<std::string>{shown});
     const Model& m = form->SectionModel();
     EXPECT_TRUE(form->ShowsSettlement());
     EXPECT_EQ(m.CalcPosResult[0].v, 0.25);
-    EXPECT_EQ(m.CalcPosResult[1].x, 10);
+    EXPECT_EQ(m.CalcPosResult[1].x, 1);
     EXPECT_EQ(m.CalcPosResult[1].v, -1);
     EXPECT_EQ(m.CalcPosResult[2].v, 0.25);
 }

@@ -157,7 +157,7 @@ TEST_F(Closing, RefusedWhileTheEngineOrTheViewerRuns) {
     ::setenv("KOVA_VIEWER", viewer.c_str(), 1);
     Start();
     // Something to compute, saved so that the run asks nothing first.
-    form->SectionModel().SoilLayerCount = 1;
+    PutSoilRect(form->SectionModel(), 0, -10, 1010, -10, 0);
     form->SectionModel().CalcPosCount = 1;
     files.Script(dir / "site.kov");
     form->SaveProjectAs();

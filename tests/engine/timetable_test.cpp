@@ -310,7 +310,8 @@ TEST(ConsolidationUnits, MissingCurveToldOncePerPosition) {
     stage_time_prepare(*st, 0, msgs);
     stage_time_prepare(*st, 0, msgs);
     ASSERT_EQ(msgs.Count(), 1u);
-    EXPECT_EQ(msgs.Last().text, "未登録の土層があります。時間曲線を作成できません。");
+    // Every layer without its curve is named, the first and the third.
+    EXPECT_EQ(msgs.Last().text, "土層 1、土層 3: 未登録の土層があります。時間曲線を作成できません。");
     EXPECT_EQ(msgs.Last().caption, "LogCv-LogP曲線");
     EXPECT_TRUE(st->missing_curve_shown);
     // The unit holding the layer without curve does not consolidate in time.

@@ -25,10 +25,13 @@
 #include "model/dxf.hpp"
 #include "model/projectfile.hpp"
 #include "model/reset.hpp"
+#include "platform/instance_lock.hpp"
 #include "platform/settings.hpp"
 #include "predict/obsdata.hpp"
 #include "viewer/reader/reader.hpp"
+#include "viewer/reader/report_set.hpp"
 #include "testing/fakes.hpp"
+#include "tests/support/section_tables.hpp"
 #include "tests/support/tempdir.hpp"
 #include "textio/fieldfile.hpp"
 
@@ -162,8 +165,11 @@ ReadFn Results(bool profile) {
         WriteBytes(d / kPositionFile, profile ? ResultRows(3) : bytes);
         auto m = std::make_unique<Model>();
         m->CalcPosCount = 3;
-        if (ReadResults(d.path(), *m)) return std::nullopt;
-        return std::string();
+        for (int i = 0; i < 3; ++i) m->Cond.CalcPosX[static_cast<std::size_t>(i)] = i * 0.1;  // as ResultRows
+        test::PutSoilRect(*m, 0, -1, 101, -10, 0);
+        std::string why;
+        if (ReadResults(d.path(), *m, &why)) return std::nullopt;
+        return why;
     };
 }
 
@@ -369,9 +375,13 @@ TEST(EveryReader, RefusesAFifoAHugeFileAndJunkAtOnceByName) {
                 crOnly += '\r';
         if (r.tail == Tail::Drawing) {
             EXPECT_EQ(Bytes(r.read)(crOnly), std::nullopt) << "CR-only line ends refused";
-            for (const std::string& bad :
-                 {r.valid + "1,2,3,junk\r\n", r.valid + "junk\r\n\r\njunk, 12", r.valid.substr(0, r.valid.size() / 2)})
-                EXPECT_EQ(Bytes(r.read)(bad), dxfFault);
+            // Text after the end is read past, as CAD programs read it; a
+            // drawing cut short is refused with where it ends.
+            for (const std::string& after : {r.valid + "1,2,3,junk\r\n", r.valid + "junk\r\n\r\njunk, 12"})
+                EXPECT_EQ(Bytes(r.read)(after), std::nullopt);
+            const std::optional<std::string> cutTold = Bytes(r.read)(r.valid.substr(0, r.valid.size() / 2));
+            ASSERT_TRUE(cutTold.has_value());
+            EXPECT_EQ(cutTold->rfind(dxfFault + "\rファイルが途中で切れています（", 0), 0u) << *cutTold;
         }
         if (r.tail != Tail::Fields) continue;
         std::string junk;
@@ -387,6 +397,96 @@ TEST(EveryReader, RefusesAFifoAHugeFileAndJunkAtOnceByName) {
         const std::optional<std::string> crTold = Bytes(r.read)(crOnly);
         ASSERT_TRUE(crTold.has_value());
         EXPECT_TRUE(endsWith(*crTold, FaultText(1, kFaultLineEnd))) << *crTold;
+    }
+}
+
+// Every reader, the report set and the single-instance lock × what can
+// stand in a file's place: each refusal comes within a second and names the
+// file and its cause (a loop is no missing file, zeros no file cut short,
+// a link or another user's file where the lock goes is never written
+// through). nullptr: the kind is none of that reader's business.
+TEST(EveryReader, RefusesWhatIsNotItsFileByNameAndCause) {
+    using Plant = std::function<void(const fs::path& file, const fs::path& victim)>;
+    const std::vector<std::pair<const char*, Plant>> kinds = {
+        {"loop", [](auto& p, auto&) { fs::create_symlink(p.filename(), p); }},
+        {"NUL bytes", [](auto& p, auto&) { WriteBytes(p, std::string(16384, '\0')); }},
+        {"unreadable", [](auto& p, auto&) { WriteBytes(p, "1\r\n"), fs::permissions(p, fs::perms::none); }},
+        {"link to the user's file", [](auto& p, auto& v) { fs::create_symlink(v, p); }},
+        {"folder others may write to", [](auto& p, auto&) { fs::permissions(p.parent_path(), fs::perms::all); }},
+        {"another user's file",
+         [](auto& p, auto&) {
+             WriteBytes(p, "");
+             if (::chown(p.c_str(), 65534, 65534) != 0) return;  // refused to all but root
+         }},
+    };
+    const char* loop = "シンボリックリンクが循環しています";
+    const char* denied = ::geteuid() == 0 ? nullptr : "読み取りの権限がありません";  // root reads anything
+    const char* foreign = ::geteuid() == 0 ? "他のユーザーのファイル" : nullptr;     // only root can hand one over
+    auto some = [](const std::string& told) { return told.empty() ? std::nullopt : std::optional(told); };
+    const struct {
+        std::string file;
+        ReadAtFn read;
+        std::vector<const char*> causes;  // by kind
+    } rows[] = {
+        {"CAL_TNK.DAT", EngineAt(), {loop, kFaultNotText, denied}},
+        {"x.kov", ProjectAt(), {loop, kFaultNotText, denied}},
+        {"BKHough1.CSV", SandAt(), {loop, kFaultNotText, denied}},
+        {"x.tlm",
+         [&](const Place& place) {  // as the file commands tell it
+             const std::string told = ObservationsAt()(place).value_or("");
+             return some(told.empty() ? told : predict::ReadFailureText("x.tlm", told));
+         },
+         {loop, kFaultNotText, denied}},
+        {"KOVACALC.ini", SettingsAt(), {loop, nullptr, denied}},
+        {"x.dxf", DrawingAt(), {loop, nullptr, denied}},
+        {"TNK_MAX.PZK", ViewerAt("TNK_MAX.PZK", &viewer::ReadDrawingFile), {loop, nullptr, denied}},
+        {"tnk.csv",
+         [&](const Place& place) {
+             TempDir d;
+             place(d / kProfileFile);
+             std::string why;
+             return ReadResults(d.path(), *std::make_unique<Model>(), &why) ? std::nullopt : some(why);
+         },
+         {loop, kFaultNotText, denied}},
+        {"TK_DT_02.PDT",
+         [&](const Place& place) {  // the viewer's report set
+             TempDir d;
+             place(d / "TK_DT_02.PDT");
+             std::string told;
+             for (const fs::path& f : viewer::PageFilesIn(d.path()))
+                 for (const viewer::Fault& fault : viewer::LoadReport(f).Faults()) told += fault.Text();
+             return some(told);
+         },
+         {loop, nullptr, denied}},
+        {"KOVACALC.lock",
+         [&](const Place& place) {
+             TempDir d;
+             fs::create_directory(d / "prog");
+             place(d / "prog" / "KOVACALC.lock");
+             InstanceLock lock(d / "prog" / "KOVACALC.lock");
+             const std::string told = LockRefusalText(lock, lock.Acquire());
+             fs::permissions(d / "prog", fs::perms::owner_all);
+             return some(told);
+         },
+         {"シンボリックリンクです", nullptr, nullptr, "シンボリックリンクです", "他のユーザーも書き込める", foreign}},
+    };
+    for (const auto& r : rows) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const char* cause = k < r.causes.size() ? r.causes[k] : nullptr;
+            if (!cause) continue;
+            SCOPED_TRACE(r.file + ", " + kinds[k].first);
+            TempDir outside;
+            const fs::path victim = outside / "victim";
+            WriteBytes(victim, "the user's own");
+            const auto t0 = std::chrono::steady_clock::now();
+            const std::optional<std::string> told = r.read([&](const fs::path& p) { kinds[k].second(p, victim); });
+            EXPECT_EQ(ReadBytes(victim), "the user's own");
+            EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+            ASSERT_TRUE(told.has_value()) << "taken";
+            EXPECT_NE(told->find(r.file), std::string::npos) << *told;
+            EXPECT_NE(told->find(cause), std::string::npos) << *told;
+            EXPECT_EQ(told->find("見つかりません"), std::string::npos) << *told;
+        }
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(Installed, TheEditorCalculatesWithTheInstalledEngineInTheUsersFolder) {
     IniSettings settings(IniSettings::DefaultFolder());
     RecordingHelpViewer help;
     EditorDeps deps = TestEditorDeps(msg, files, processes, settings, help, app, helpers / "SETLCORE",
-                                     InstanceLock::DefaultFile("KOVACALC"));
+                                     InstanceLock::FileIn(app, "KOVACALC"));
     deps.programDir = helpers;
     deps.showConditions = [](Form1&) { return true; };  // the conditions as the project holds them
     auto form = std::make_unique<Form1>(deps);

@@ -109,10 +109,14 @@ TEST_F(CalcInputTest, FailuresShowOneMessageAndWriteNothing) {
         std::function<void(Model&)> spoil;
         const char* msg;
     } cases[] = {
-        // A vertex that stands on no point, by block kind.
-        {"soil vertex", [](Model& m) { m.SoilLayer[1].PY[2] -= 1e-9; }, "土層ブロックを構成する境界点がありません"},
-        {"moved point", [](Model& m) { m.BndPt[6].X += 0.0005; }, "盛土ブロックを構成する境界点がありません"},
-        {"cut vertex", [](Model& m) { m.CutBlock[0].PX[2] += 0.0005; }, "切土ブロックを構成する境界点がありません"},
+        // A vertex that stands on no point, by block kind, named with its
+        // block and where the vertex is (a moved point leaves it behind).
+        {"soil vertex", [](Model& m) { m.SoilLayer[1].PY[2] -= 1e-9; },
+         "土層ブロックを構成する境界点がありません\r土層 2「砂層 Ac2」 の構成点 3 (X=50.000, Y=-20.000)"},
+        {"moved point", [](Model& m) { m.BndPt[6].X += 0.0005; },
+         "盛土ブロックを構成する境界点がありません\r盛土 1「盛土１」 の構成点 2 (X=25.000, Y=3.500)"},
+        {"cut vertex", [](Model& m) { m.CutBlock[0].PX[2] += 0.0005; },
+         "切土ブロックを構成する境界点がありません\r切土 1「切土」 の構成点 3 (X=50.001, Y=-10.000)"},
         // An interior point outside its block's outline, named by kind,
         // number and name: a point moved (the embankment's crest typed
         // with the wrong sign), a label beside its layer, a cut while cuts

@@ -331,27 +331,28 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
         std::function<void(Cad&)> draw;
         std::vector<Seg> lines;
         bool r2000Only = false;
+        std::string told;  // what was left out, and why
     } cases[] = {
         {"lines and polylines", [](Cad& c) { c.Line(0, 0, 10, 0).Poly({{10, 0}, {10, -5}, {0, -5}, {0, 0}}, {}, true); },
-         {{0, -5, 0, 0}, {0, -5, 10, -5}, {0, 0, 10, 0}, {10, -5, 10, 0}}},
+         {{0, -5, 0, 0}, {0, -5, 10, -5}, {0, 0, 10, 0}, {10, -5, 10, 0}}, false, ""},
         {"a block inserted twice, once turned and scaled",
          [&](Cad& c) {
              embankment(c);
              c.Insert("EMB", 20, 0).Insert("EMB", -20, 0, 2, 90);
          },
          {{-26, 8, -20, 0}, {-26, 8, -26, 16}, {-26, 16, -20, 24}, {20, 0, 24, 3}, {24, 3, 28, 3}, {28, 3, 32, 0}},
-         },
+         false, ""},
         {"nested blocks and a grid of references",
          [](Cad& c) {
              c.Block("PILE").Line(0, 0, 0, -10).EndBlock();
              c.Block("PAIR").Insert("PILE", 0, 0).Insert("PILE", 3, 0).EndBlock();
              c.Insert("PAIR", 50, 0, 1, 180).Insert("PILE", 60, 0, 1, 0, "0", false, 3, 5);
          },
-         {{47, 0, 47, 10}, {50, 0, 50, 10}, {60, -10, 60, 0}, {65, -10, 65, 0}, {70, -10, 70, 0}}},
+         {{47, 0, 47, 10}, {50, 0, 50, 10}, {60, -10, 60, 0}, {65, -10, 65, 0}, {70, -10, 70, 0}}, false, ""},
         {"dimension graphics", [&](Cad& c) {
              ground(c);
              c.Dimension(-50, 50, 8);
-         }, {{-50, 0, 50, 0}}},
+         }, {{-50, 0, 50, 0}}, false, ""},
         {"paper space",
          [&](Cad& c) {
              ground(c);
@@ -360,7 +361,7 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
              c.Line(0, 0, 420, 0, "FRAME", true).Line(420, 0, 420, 297, "FRAME", true);
              c.Insert("TITLE", 240, 0, 1, 0, "FRAME", true);
          },
-         {{-50, 0, 50, 0}}},
+         {{-50, 0, 50, 0}}, false, "次の図形は取り込んでいません（ペーパー空間の図形4個）。"},
         {"layers off and frozen",
          [&](Cad& c) {
              c.Layer("GROUND", 3).Layer("MEMO", -1).Layer("OLD", 5, 1).Layer("OldOff", -2, 1);
@@ -371,12 +372,13 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
              c.Block("MIX").Line(0, -1, 5, -1).Line(0, -2, 5, -2, "GROUND").EndBlock();
              c.Insert("MIX", 0, 0, 1, 0, "MEMO").Insert("MIX", 0, -10, 1, 0, "OLD");
          },
-         {{-50, 0, 50, 0}, {0, -2, 5, -2}}},
+         {{-50, 0, 50, 0}, {0, -2, 5, -2}}, false,
+         "次の図形は取り込んでいません（非表示の画層「MEMO」の図形2個、凍結された画層「OLD」「OLDOFF」の図形3個）。"},
         {"millimetres", [](Cad& c) {
              c.units = 4;
              c.Line(-20500, 0, 20500, -1250).Poly({{0, 0}, {0, -3500}});
          },
-         {{-20.5, 0, 20.5, -1.25}, {0, -3.5, 0, 0}}, true},
+         {{-20.5, 0, 20.5, -1.25}, {0, -3.5, 0, 0}}, true, ""},
         {"mirrored by the extrusion direction",
          [&](Cad& c) {
              embankment(c);
@@ -384,7 +386,7 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
              c.Insert("EMB", 50, 0, 1, 0, "0", false, 1, 0, -1);
          },
          {{-20, -5, -20, 0}, {-20, 0, -10, 0}, {-62, 0, -58, 3}, {-58, 3, -54, 3}, {-54, 3, -50, 0}, {30, 1, 40, 1}},
-         },
+         false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -394,7 +396,10 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
             ASSERT_EQ(got.size(), want.size());
             for (std::size_t i = 0; i < want.size(); ++i)
                 for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << i;
-            EXPECT_EQ(ui.Count(), 0u);
+            ASSERT_EQ(ui.Count(), c.told.empty() ? 0u : 1u);
+            if (!c.told.empty()) {
+                EXPECT_EQ(ui.Last().text, c.told);
+            }
         });
     }
     // Millimetres become the very numbers typed in metres.
@@ -553,9 +558,10 @@ TEST_F(DxfTest, FiveHundredPointsAndLines) {
 }
 
 // Block references nested ten deep, ten copies each: the expansion ends
-// soon, and the drawing, which did not come in whole, is refused whole.
+// soon. Lines are cut at the segment cap as they would be in model space;
+// references that visit more than the visit cap are refused whole.
 TEST_F(DxfTest, ReferencesNestedBeyondAnySectionEndSoon) {
-    for (auto [lines, cap] : {std::pair{true, "線分100000本"}, {false, "図形1000000個"}}) {
+    for (auto [lines, cap] : {std::pair{false, "図形1000000個"}, {true, ""}}) {
         SCOPED_TRACE(lines ? "lines" : "texts");
         Cad c;
         c.Block("B0");
@@ -566,6 +572,13 @@ TEST_F(DxfTest, ReferencesNestedBeyondAnySectionEndSoon) {
             c.Block("B" + std::to_string(k)).Insert("B" + std::to_string(k - 1), 0, 0, 1, 0, "0", false, 10, std::pow(10, k - 1)).EndBlock();
         c.Line(-1, -1, -2, -2).Insert("B10", 0, 0).Line(5, 5, 6, 6);
         ui.Clear();
+        if (lines) {
+            EXPECT_EQ(Import(c.Text()), DxfImport::LimitReached);
+            ASSERT_GE(ui.Count(), 1u);
+            EXPECT_EQ(ui.shown.front().text, "要素数が500を超えました。");
+            EXPECT_EQ(status.back(), "DXF読込み:" + std::to_string(kMaxDxfSegments));
+            continue;
+        }
         EXPECT_EQ(Import(c.Text()), DxfImport::ReadError);
         ASSERT_EQ(ui.Count(), 1u);
         EXPECT_EQ(ui.Last().text, std::string("ブロック参照の展開が上限（") + cap + "）を超えたため、図面を取り込みませんでした。");
@@ -583,10 +596,13 @@ TEST_F(DxfTest, UnreadableOrEmptyFilesLeaveTheModelAsItWas) {
         DxfImport result;
         const char* msg;
     } cases[] = {
-        {"plain text", "This is a letter,\nnot a drawing.\n", DxfImport::ReadError, kReadError},
+        {"plain text", "This is a letter,\nnot a drawing.\n", DxfImport::ReadError,
+         "ファイル読み込みエラーが発生しました。\r1行目がグループコード（整数）ではありません（「This is a letter,」）。"
+         "DXFファイルではないか、壊れています。"},
         {"coordinate not a number", Dxf().Preamble().Line(0, 0, 1, 1).P(0, "LINE").P(10, "abc").P(20, "0").End().text,
-         DxfImport::ReadError, kReadError},
-        {"code without value", "  0\nSECTION\n  2\n", DxfImport::ReadError, kReadError},
+         DxfImport::ReadError, "ファイル読み込みエラーが発生しました。\r70行目の数値「abc」が読めません。"},
+        {"code without value", "  0\nSECTION\n  2\n", DxfImport::ReadError,
+         "ファイル読み込みエラーが発生しました。\r3行目のグループコードの後に値がありません。ファイルが途中で切れています。"},
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), DxfImport::ReadError,
          "バイナリ形式のDXFファイルは読み込めません。ASCII形式のDXFファイルとして保存し直してください。"},
         // Cut inside the last coordinate (21 of 40 read as 4), or junk after the end.
@@ -594,14 +610,19 @@ TEST_F(DxfTest, UnreadableOrEmptyFilesLeaveTheModelAsItWas) {
              std::string t = Dxf().Preamble().P(0, "LINE").P(10, 0.0).P(20, 0.0).P(11, 10.0).P(21, 40.0).text;
              return t.substr(0, t.size() - 2);
          }(),
-         DxfImport::ReadError, kReadError},
-        {"junk after EOF", Dxf().Preamble().Line(0, 0, 10, 40).End().text + "  0\nLINE\n", DxfImport::ReadError,
-         kReadError},
-        // A point the project file could not hold: saved, it would not open again.
+         DxfImport::ReadError,
+         "ファイル読み込みエラーが発生しました。\rファイルが途中で切れています（60行目で終わり、最後の「0 EOF」がありません）。"},
+        // Text after the end is read past (and told); a file whose last
+        // section is closed but whose EOF is missing is still refused.
+        {"EOF missing", Dxf().Preamble().Line(0, 0, 10, 40).P(0, "ENDSEC").text, DxfImport::ReadError,
+         "ファイル読み込みエラーが発生しました。\rファイルの最後の「0 EOF」がありません（68行目で終わっています）。"
+         "ファイルが途中で切れているおそれがあります。"},
+        // A point the project file could not hold: saved, it would not open
+        // again. Taken as metres, which is said.
         {"abscissa of 1e154", Dxf().Preamble().Line(0, 0, 1e154, 1).End().text, DxfImport::ReadError,
-         "X座標(m)が-10000000～10000000の範囲にありません。"},
+         "X座標(m)が-10000000～10000000の範囲にありません。\r図面に単位の指定がないため、メートルとして読みました。"},
         {"elevation of -2e6", Dxf().Preamble().Line(0, -2e6, 10, 1).End().text, DxfImport::ReadError,
-         "Y座標(m)が-1000000～1000000の範囲にありません。"},
+         "Y座標(m)が-1000000～1000000の範囲にありません。\r図面に単位の指定がないため、メートルとして読みました。"},
         {"empty", "", DxfImport::NothingImported, kNothing},
         {"no lines", Dxf().Preamble().P(0, "POINT").P(10, 0.0).P(20, 0.0).P(30, 1.0).End().text,
          DxfImport::NothingImported, kNothing},
@@ -670,9 +691,16 @@ TEST_F(DxfTest, EveryImportSaysWhatItDid) {
         return "図面の単位の" + unit + "をメートルに換算して取り込みました。\r取り込んだ範囲は幅" + w + "m×高さ" + h +
                "mです。";
     };
+    // Beyond what the canvas shows: where it lies is told too.
+    auto far = [](const std::string& unit, const std::string& w, const std::string& h) {
+        return "図面の単位の" + unit + "をメートルに換算して取り込みました。\r取り込んだ範囲は幅" + w + "m×高さ" + h +
+               "mで、xが0～" + w + "m、yが-" + h + "～0mにあり、画面に表示できる範囲（±500m）を超えています。";
+    };
+    auto outX = [](const std::string& unit) {
+        return "X座標(m)が-10000000～10000000の範囲にありません。\r図面の単位の" + unit + "をメートルに換算して読みました。";
+    };
     const std::string kAssumed = "図面に単位の指定がないため、メートルとして取り込みました。\r";
     const std::string kNothing = "DXFファイルに取り込める線分がありません。";
-    const std::string kOutX = "X座標(m)が-10000000～10000000の範囲にありません。";
     const std::string kOutY = "Y座標(m)が-1000000～1000000の範囲にありません。";
     Cad bomb;  // twelve levels of ten references each
     bomb.Block("B0").Line(0, 0, 1, 0).EndBlock();
@@ -713,10 +741,10 @@ TEST_F(DxfTest, EveryImportSaysWhatItDid) {
          "取り込んだ範囲は幅400m×高さ100mです。"},
         {"inches", drawn(1), DxfImport::Imported, converted("インチ（0.0254m）", "10.16", "2.54")},
         {"feet", drawn(2), DxfImport::Imported, converted("フィート（0.3048m）", "121.92", "30.48")},
-        {"miles", drawn(3), DxfImport::Imported, converted("マイル（1609.344m）", "643737.6", "160934.4")},
+        {"miles", drawn(3), DxfImport::Imported, far("マイル（1609.344m）", "643737.6", "160934.4")},
         {"millimetres", drawn(4), DxfImport::Imported, converted("ミリメートル（0.001m）", "0.4", "0.1")},
         {"centimetres", drawn(5), DxfImport::Imported, converted("センチメートル（0.01m）", "4", "1")},
-        {"kilometres", drawn(7), DxfImport::Imported, converted("キロメートル（1000m）", "400000", "100000")},
+        {"kilometres", drawn(7), DxfImport::Imported, far("キロメートル（1000m）", "400000", "100000")},
         // Shorter than the merge distance once in metres: nothing lands.
         {"microinches", drawn(8), DxfImport::NothingImported, kNothing},
         {"mils", drawn(9), DxfImport::Imported, converted("ミル（0.0000254m）", "0.0102", "0.00254")},
@@ -725,26 +753,29 @@ TEST_F(DxfTest, EveryImportSaysWhatItDid) {
         {"nanometres", drawn(12), DxfImport::NothingImported, kNothing},
         {"micrometres", drawn(13), DxfImport::Imported, converted("マイクロメートル（0.000001m）", "0.0004", "0.0001")},
         {"decimetres", drawn(14), DxfImport::Imported, converted("デシメートル（0.1m）", "40", "10")},
-        {"decametres", drawn(15), DxfImport::Imported, converted("デカメートル（10m）", "4000", "1000")},
-        {"hectometres", drawn(16), DxfImport::Imported, converted("ヘクトメートル（100m）", "40000", "10000")},
-        {"gigametres", drawn(17), DxfImport::ReadError, kOutX},
-        {"astronomical units", drawn(18), DxfImport::ReadError, kOutX},
-        {"light years", drawn(19), DxfImport::ReadError, kOutX},
-        {"parsecs", drawn(20), DxfImport::ReadError, kOutX},
+        {"decametres", drawn(15), DxfImport::Imported, far("デカメートル（10m）", "4000", "1000")},
+        {"hectometres", drawn(16), DxfImport::Imported, far("ヘクトメートル（100m）", "40000", "10000")},
+        {"gigametres", drawn(17), DxfImport::ReadError, outX("ギガメートル（1000000000m）")},
+        {"astronomical units", drawn(18), DxfImport::ReadError, outX("天文単位（149597870700m）")},
+        {"light years", drawn(19), DxfImport::ReadError, outX("光年（9460730472580800m）")},
+        {"parsecs", drawn(20), DxfImport::ReadError, outX("パーセク（30856775814913672m）")},
         {"US survey feet", drawn(21), DxfImport::Imported, converted("米国測量フィート（0.3048006096m）", "121.92", "30.48")},
         {"US survey inches", drawn(22), DxfImport::Imported, converted("米国測量インチ（0.0254000508m）", "10.16", "2.54")},
         {"US survey yards", drawn(23), DxfImport::Imported,
          converted("米国測量ヤード（0.9144018288m）", "365.761", "91.44")},
         {"US survey miles", drawn(24), DxfImport::Imported,
-         converted("米国測量マイル（1609.347219m）", "643738.887", "160934.722")},
+         far("米国測量マイル（1609.347219m）", "643738.887", "160934.722")},
         {"a kind left out, millimetres", hatched.Text(), DxfImport::Imported,
          converted("ミリメートル（0.001m）", "2", "0") + "\r次の図形は取り込んでいません（ハッチング1個）。"},
         {"faces only", sphere.End().text, DxfImport::NothingImported,
          kNothing + "\r次の図形は取り込んでいません（3D面32個）。"},
         {"survey grid in metres", survey.Text(), DxfImport::ReadError, kOutY},
-        {"references past the cap", bomb.Text(), DxfImport::ReadError,
-         "ブロック参照の展開が上限（線分100000本）を超えたため、図面を取り込みませんでした。"},
-        {"not a drawing", "this is no drawing\n", DxfImport::ReadError, "ファイル読み込みエラーが発生しました。"},
+        // Cut at the segment cap as the same lines in model space would be.
+        {"references past the segment cap", bomb.Text(), DxfImport::LimitReached,
+         "要素数が500を超えました。\r" + kAssumed + "取り込んだ範囲は幅91m×高さ2mです。"},
+        {"not a drawing", "this is no drawing\n", DxfImport::ReadError,
+         "ファイル読み込みエラーが発生しました。\r1行目がグループコード（整数）ではありません（「this is no drawing」）。"
+         "DXFファイルではないか、壊れています。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -845,6 +876,143 @@ TEST_F(DxfTest, EveryKindLeftOutIsNamed) {
     keepUnitNotes = false;
     EXPECT_EQ(ui.Last().text, "図面の単位（$INSUNITS=99）が長さの単位ではないため、メートルとして取り込みました。\r"
                               "取り込んだ範囲は幅3m×高さ4mです。");
+}
+
+// The drawings of make_ezdxf_withheld.py, make_inkscape_like_r14.py and
+// other writers, each imported as a user would: asked the unit when the
+// drawing gives none or lands beyond the canvas (answered as the row says),
+// landing where that unit puts it within 0.01 m, and told every kind left
+// out with its reason; each refusal names its cause and its line.
+TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
+    const std::vector<PT> section = {{0, 0},  {20, 0}, {40, 0},  {60, 0},  {26, 4},
+                                     {34, 4}, {0, -8}, {60, -8}, {0, -20}, {60, -20}};
+    auto scaled = [&](double k, double dx) {
+        std::vector<PT> v;
+        for (auto [x, y] : section) v.emplace_back(x * k + dx, y * k);
+        return v;
+    };
+    const double pt = 25.4 / 72 / 1000;  // a PostScript point in millimetres, taken as such
+    std::vector<PT> postscript;
+    for (auto [x, y] : std::vector<PT>{{100, 300}, {250, 300}, {300, 413.39}, {350, 413.39}, {400, 300}, {650, 300},
+                                       {100, 200}, {650, 200}})
+        postscript.emplace_back(x * pt, y * pt);
+    const std::string kRead = "ファイル読み込みエラーが発生しました。\r", kNone = "DXFファイルに取り込める線分がありません。\r";
+    const std::string kLeft = "次の図形は取り込んでいません（";
+    const std::string kMm = "選ばれた単位のミリメートル（0.001m）をメートルに換算して取り込みました。\r";
+    const std::string kFar = "画面に表示できる範囲（±500m）を超えています。";
+    enum Ask { NotAsked, Keep, Mm, Cancel };
+    struct Row {
+        const char* file;
+        Ask ask;
+        DxfImport result;
+        std::vector<PT> points;  // all that lands, in metres
+        std::string said;        // every message, CR between them
+        std::string option;      // the option answered, with the size it lands at
+    } rows[] = {
+        {"withheld_layer_off.dxf", NotAsked, DxfImport::Imported,
+         {{0, 0}, {60, 0}, {0, -8}, {60, -8}, {0, -20}, {60, -20}}, kLeft + "非表示の画層「GROUND」の図形2個）。", ""},
+        {"withheld_layer_frozen.dxf", NotAsked, DxfImport::NothingImported, {},
+         kNone + kLeft + "凍結された画層「OLD」の図形6個）。", ""},
+        {"withheld_paper.dxf", NotAsked, DxfImport::NothingImported, {}, kNone + kLeft + "ペーパー空間の図形6個）。", ""},
+        {"withheld_xref.dxf", NotAsked, DxfImport::Imported, section, kLeft + "外部参照「SITE」1個）。", ""},
+        {"withheld_minsert.dxf", NotAsked, DxfImport::Imported, section,
+         kLeft + "複写数が上限（10000個）を超える配列挿入1個）。", ""},
+        {"withheld_nested.dxf", NotAsked, DxfImport::Imported, section,
+         kLeft + "入れ子の深さが上限（16段）を超えるブロック参照1個）。", ""},
+        {"withheld_invisible.dxf", NotAsked, DxfImport::Imported, section, kLeft + "非表示に設定された図形1個）。", ""},
+        {"r12_mm.dxf", Mm, DxfImport::Imported, section, kMm + "取り込んだ範囲は幅60m×高さ24mです。",
+         "ミリメートル（幅60m×高さ24m）"},
+        {"r12_mm.dxf", Keep, DxfImport::Imported, scaled(1000, 0),
+         "図面に単位の指定がないため、メートルとして取り込みました。\r取り込んだ範囲は幅60000m×高さ24000mで、"
+         "xが0～60000m、yが-20000～4000mにあり、" + kFar, "メートル（幅60000m×高さ24000m）"},
+        {"r12_mm.dxf", Cancel, DxfImport::Cancelled, {}, "", ""},
+        {"inkscape_r14.dxf", Mm, DxfImport::Imported, section, kMm + "取り込んだ範囲は幅60m×高さ24mです。",
+         "ミリメートル（幅60m×高さ24m）"},
+        {"pstoedit_mm.dxf", Mm, DxfImport::Imported, postscript, kMm + "取り込んだ範囲は幅0.194m×高さ0.0753mです。",
+         "ミリメートル（幅0.194m×高さ0.0753m）"},
+        {"survey_m.dxf", Keep, DxfImport::Imported, scaled(1, 512340),
+         "取り込んだ範囲は幅60m×高さ24mで、xが512340～512400m、yが-20～4mにあり、" + kFar, "メートル（幅60m×高さ24m）"},
+        {"dxflib_mm.dxf", NotAsked, DxfImport::Imported,
+         {{-20, 0}, {-7.5, 0}, {-2.5, 2.5}, {2.5, 2.5}, {7.5, 0}, {20, 0}, {-20, -5.25}, {20, -5.25}},
+         "図面の単位のミリメートル（0.001m）をメートルに換算して取り込みました。\r取り込んだ範囲は幅40m×高さ7.75mです。", ""},
+        // Read past, as CAD programs read it, and told.
+        {"broken_after_eof.dxf", Mm, DxfImport::Imported, section,
+         kMm + "取り込んだ範囲は幅60m×高さ24mです。\rファイルの最後の「0 EOF」の後にある1279行目以降は読み飛ばしました。",
+         "ミリメートル（幅60m×高さ24m）"},
+        {"broken_cut.dxf", NotAsked, DxfImport::ReadError, {},
+         kRead + "ファイルが途中で切れています（1272行目で終わり、最後の「0 EOF」がありません）。", ""},
+        {"broken_no_eof.dxf", NotAsked, DxfImport::ReadError, {},
+         kRead + "ファイルの最後の「0 EOF」がありません（1276行目で終わっています）。ファイルが途中で切れているおそれがあります。",
+         ""},
+        {"broken_comma.dxf", NotAsked, DxfImport::ReadError, {}, kRead + "1048行目の数値「15000,5」が読めません。", ""},
+        {"broken_svg.dxf", NotAsked, DxfImport::ReadError, {},
+         kRead + "1行目がグループコード（整数）ではありません（「<?xml version=\"1.0\" enco…」）。"
+                 "DXFファイルではないか、壊れています。", ""},
+    };
+    keepUnitNotes = true;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + std::to_string(r.ask));
+        m = std::make_unique<Model>();
+        SetUp();
+        ui = RecordingMessages();
+        if (r.ask == Mm) ui.ScriptChoice(0);
+        if (r.ask == Cancel) ui.ScriptChoice(std::nullopt);
+        EXPECT_EQ(Import(fs::path(KOVA_TEST_DATA) / "dxf" / r.file), r.result);
+        std::string said;
+        for (const Message& msg : ui.shown) said += (said.empty() ? "" : "\r") + msg.text;
+        EXPECT_EQ(said, r.said);
+        ASSERT_EQ(ui.asked.size(), r.ask == NotAsked ? 0u : 1u);
+        if (r.ask != NotAsked) {
+            const Choice& q = ui.asked[0];
+            ASSERT_EQ(q.options.size(), 5u);
+            EXPECT_EQ(q.options[2].rfind("メートル（", 0), 0u);
+            EXPECT_EQ(q.preselected, 2);  // metres
+            if (r.ask != Cancel) {
+                EXPECT_EQ(q.options[r.ask == Mm ? 0 : 2], r.option);
+            }
+        }
+        if (r.points.empty()) {
+            ExpectUntouched();
+            continue;
+        }
+        EXPECT_EQ(m->BndPtCount, static_cast<int>(r.points.size()));
+        for (auto [x, y] : r.points) EXPECT_GE(FindBndPt(*m, x, y, 0.01), 0) << x << ", " << y;
+    }
+}
+
+// The same lines, in model space or in a block inserted once, give the same
+// outcome: the same lines landed and the same words, also past the cap.
+TEST_F(DxfTest, TheSameLinesInABlockLandAsInModelSpace) {
+    std::uint32_t seed = 61;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int n : {3, 40, 240, static_cast<int>(kMaxDxfSegments) + 7}) {
+        SCOPED_TRACE(n);
+        Cad model, block;
+        model.units = block.units = 6;
+        model.Layer("OFF", -3);
+        block.Layer("OFF", -3);
+        block.Block("ALL");
+        for (int i = 0; i < n; ++i) {
+            const double x = next() % 400 - 200.0, y = next() % 40 - 20.0, w = 1.0 + next() % 5;
+            const std::string layer = next() % 7 == 0 ? "OFF" : "0";
+            model.Line(x, y, x + w, y - 1.0, layer);
+            block.Line(x, y, x + w, y - 1.0, layer);
+        }
+        block.EndBlock().Insert("ALL", 0, 0);
+        std::vector<std::string> told[2];
+        std::vector<Seg> landed[2];
+        DxfImport result[2];
+        for (int k = 0; k < 2; ++k) {
+            ui.Clear();
+            result[k] = Import((k ? block : model).Text());
+            for (const Message& msg : ui.shown) told[k].push_back(msg.text);
+            landed[k] = Segments(*m);
+        }
+        EXPECT_EQ(result[0], result[1]);
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_EQ(landed[0], landed[1]);
+        EXPECT_EQ(result[0], n > 250 ? DxfImport::LimitReached : DxfImport::Imported);
+    }
 }
 
 // A drawing, its blocks traced, saved, opened again and written as the
@@ -953,19 +1121,27 @@ std::string HandSection() {
 TEST_F(EndToEnd, CadDrawingCalculatesAsTheSectionTypedInByHand) {
     // The drawings of make_ezdxf_units.py carry the library's full header.
     const fs::path lib = fs::path(KOVA_TEST_DATA) / "dxf";
-    const std::pair<const char*, std::string> drawings[] = {
-        {"CAD", e2e::CadSection()},
-        {"by hand", e2e::HandSection()},
-        {"CAD library, mm", test::ReadBytes(lib / "cad_section_mm.dxf")},
-        {"CAD library, m", test::ReadBytes(lib / "cad_section_m.dxf")},
+    // What is left out is told, with its reason.
+    const std::string kSheet = "凍結された画層「CONSTR」の図形1個";
+    const std::tuple<const char*, std::string, std::string> drawings[] = {
+        {"CAD", e2e::CadSection(),
+         "次の図形は取り込んでいません（" + kSheet + "、非表示の画層「MEMO」の図形1個、ペーパー空間の図形3個）。"},
+        {"by hand", e2e::HandSection(), ""},
+        {"CAD library, mm", test::ReadBytes(lib / "cad_section_mm.dxf"),
+         "次の図形は取り込んでいません（" + kSheet + "、ペーパー空間の図形3個）。"},
+        {"CAD library, m", test::ReadBytes(lib / "cad_section_m.dxf"),
+         "次の図形は取り込んでいません（" + kSheet + "、ペーパー空間の図形3個）。"},
     };
     std::map<std::string, std::string> out[std::size(drawings)];
     int points = 0;
     for (std::size_t k = 0; k < std::size(drawings); ++k) {
-        SCOPED_TRACE(drawings[k].first);
+        SCOPED_TRACE(std::get<0>(drawings[k]));
         ui.Clear();
-        ASSERT_EQ(Import(drawings[k].second), DxfImport::Imported);
-        EXPECT_EQ(ui.Count(), 0u);
+        ASSERT_EQ(Import(std::get<1>(drawings[k])), DxfImport::Imported);
+        std::string said;
+        for (const Message& msg : ui.shown) said += msg.text;
+        EXPECT_EQ(said, std::get<2>(drawings[k]));
+        ui.Clear();
         ASSERT_EQ(m->BndLineCount, 17);
         if (k == 0) points = m->BndPtCount;
         ASSERT_EQ(m->BndPtCount, points);
@@ -1003,7 +1179,7 @@ TEST_F(EndToEnd, CadDrawingCalculatesAsTheSectionTypedInByHand) {
     for (std::size_t k = 1; k < std::size(drawings); ++k) {
         EXPECT_EQ(out[0].size(), out[k].size());
         for (const auto& [name, bytes] : out[0])
-            EXPECT_TRUE(out[k][name] == bytes) << name << " differs from " << drawings[k].first;
+            EXPECT_TRUE(out[k][name] == bytes) << name << " differs from " << std::get<0>(drawings[k]);
     }
     // And something settled: under the first embankment's crown.
     const std::string rows = out[0]["tnk1.csv"];

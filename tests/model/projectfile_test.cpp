@@ -4,7 +4,10 @@
 #include <functional>
 #include <memory>
 
+#include <sys/mount.h>
+
 #include "rules/limits.hpp"
+#include "model/calcinput.hpp"
 #include "model/projectfile.hpp"
 #include "model/reset.hpp"
 #include "rich_model.hpp"
@@ -215,7 +218,7 @@ TEST_F(ProjectFileTest, MalformedFilesAreRefusedWithoutChange) {
     EXPECT_FALSE(ReadCondFile(*m, ps, dir / "none.kov", ui));
     EXPECT_EQ(ui.Count(), 1u);
     EXPECT_EQ(Form(*m), Form(*before));
-    EXPECT_EQ(ui.Last().text, "条件ﾌｧｲﾙ(.KOV)が読み込み出来ません。");  // no line to name
+    EXPECT_EQ(ui.Last().text, "条件ﾌｧｲﾙ(.KOV)が読み込み出来ません。\rnone.kov: ファイルを開けません。");  // no line: the file
     // The golden text itself passes the same route.
     WriteBytes(dir / "good.kov", Utf8ToCp932(join(golden)));
     EXPECT_TRUE(ReadCondFile(*m, ps, dir / "good.kov", ui));
@@ -371,4 +374,35 @@ TEST_F(ProjectFileTest, SnapshotsCompare) {
 }
 
 }  // namespace
+// A full disk is told as one, naming the file, by every writer of the
+// section's files, and the file before stays. Needs a small disk of its own
+// (a tmpfs mounted for the test), so only where mounting is allowed.
+TEST(FullDisk, EveryWriterTellsAFullDiskNamingTheFile) {
+    test::TempDir dir;
+    const fs::path disk = dir / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    auto m = std::make_unique<Model>();
+    test::BuildRichModel(*m);
+    ProgramState ps;
+    ps.AppPath = disk;
+    const std::pair<const char*, std::function<bool(RecordingMessages&)>> writers[] = {
+        {"site.kov", [&](auto& ui) { return WriteCondFile(*m, ps, (disk / "site.kov").string(), 0, ui) == 0; }},
+        {"KOVA_JKN.EDT", [&](auto& ui) { return WriteCondFile(*m, ps, kSnapEdt, 1, ui) == 0; }},
+        {"CAL_TNK.DAT", [&](auto& ui) { return WriteCalcInput(*m, disk, ui); }},
+        {"BKHough1.CSV", [&](auto& ui) { return WriteSandCurveFile(disk, m->BKHoughCurve, ui); }},
+    };
+    for (const auto& [file, write] : writers) {
+        WriteBytes(disk / file, "before");
+        WriteBytes(disk / "filler", std::string(64 * 1024, 'x'));  // as far as it goes
+        RecordingMessages ui;
+        EXPECT_FALSE(write(ui)) << file;
+        EXPECT_NE(ui.Last().text.find((disk / file).string() + ": ディスクの空き容量が足りません"), std::string::npos)
+            << ui.Last().text;
+        EXPECT_EQ(ReadBytes(disk / file), "before") << file;
+        fs::remove(disk / "filler");
+    }
+    ::umount(disk.c_str());
+}
+
 }  // namespace kova

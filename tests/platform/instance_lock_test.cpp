@@ -71,14 +71,39 @@ TEST(InstanceLock, FilePlaceAndAFileThatCannotBeMade) {
     EXPECT_EQ(lock.Acquire(), LockResult::Unavailable);
     EXPECT_FALSE(lock.Held());
 
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = old ? old : "";
-    setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
-    EXPECT_EQ(InstanceLock::DefaultFile("TOLMPRED"), std::filesystem::path("/run/user/1000/kovadex/TOLMPRED.lock"));
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(InstanceLock::DefaultFile("KOVACALC"),
-              std::filesystem::path("/tmp/kovadex-" + std::to_string(::getuid()) + "/KOVACALC.lock"));
-    if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    // The lock lies in the program folder, whatever the runtime folder is.
+    EXPECT_EQ(InstanceLock::FileIn("/home/u/.local/share/kovadex", "TOLMPRED"),
+              std::filesystem::path("/home/u/.local/share/kovadex/TOLMPRED.lock"));
+}
+
+// Two sessions of one user with different runtime folders on one program
+// folder: the second is refused while the first runs.
+TEST(InstanceLock, TwoSessionsOnOneProgramFolderWhateverTheirRuntimeFolders) {
+    test::TempDir dir;
+    int told[2], release[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    auto session = [&](const char* runtime, bool hold) {
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        ::setenv("XDG_RUNTIME_DIR", (dir / runtime).c_str(), 1);
+        InstanceLock lock(InstanceLock::FileIn(dir.path(), "KOVACALC"));
+        char c = static_cast<char>('0' + static_cast<int>(lock.Acquire()));
+        [[maybe_unused]] ssize_t io = ::write(told[1], &c, 1);
+        if (hold) io = ::read(release[0], &c, 1);
+        ::_exit(0);
+    };
+    char first = 0, second = 0;
+    const pid_t a = session("run-a", true);
+    ASSERT_EQ(::read(told[0], &first, 1), 1);
+    const pid_t b = session("run-b", false);
+    ASSERT_EQ(::read(told[0], &second, 1), 1);
+    [[maybe_unused]] ssize_t w = ::write(release[1], "x", 1);
+    ::waitpid(a, nullptr, 0);
+    ::waitpid(b, nullptr, 0);
+    for (int fd : {told[0], told[1], release[0], release[1]}) ::close(fd);
+    EXPECT_EQ(first, '0' + static_cast<int>(LockResult::Acquired));
+    EXPECT_EQ(second, '0' + static_cast<int>(LockResult::HeldElsewhere));
 }
 
 }  // namespace

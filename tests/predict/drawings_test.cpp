@@ -73,7 +73,7 @@ TEST(PredictDrawing, WorkedStationOption1) {
     // final settlement last
     ASSERT_FALSE(f.records.empty());
     EXPECT_EQ(f.records.back().text, "最終沈下量 1.000m");
-    EXPECT_EQ(f.records.back().v, (V{3000, 2236, 70, 70, 0, 2}));
+    EXPECT_EQ(f.records.back().v, (V{3000, 2261, 70, 70, 0, 2}));  // 25 under its line at 2166
 }
 
 TEST(PredictDrawing, TargetBeyondTheCurveAndNoTarget) {
@@ -165,7 +165,7 @@ TEST(PredictDrawings, FarCoordinatesStayInTheViewerRange) {
     // coordinate is still a 16-bit integer and the files parse.
     test::TempDir dir;
     ObsSettings s = Option(0);
-    s.LeaveDays = 2000000000;
+    s.LeaveDays = 3652059;  // the longest the fit takes
     DrawingFile f = Parse(WritePredictionDrawing(FittedStation(s), s, 5, dir.path()), "45,30");
     for (const auto& r : f.records)
         for (int v : r.v) ASSERT_TRUE(v >= -32768 && v <= 32767);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/messages_qt.hpp"
+
 namespace kova::test {
 
 class BoxWatch {
@@ -32,7 +34,9 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || box == answered_) return;
         answered_ = box;
-        boxes_.push_back({box->text().toStdString(), box->parentWidget()});
+        // The message as given, not as broken into the box's lines.
+        const QVariant given = box->property(kMessageProperty);
+        boxes_.push_back({(given.isValid() ? given.toString() : box->text()).toStdString(), box->parentWidget()});
         box->done(0);
     }
 

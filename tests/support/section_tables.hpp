@@ -1,6 +1,7 @@
 #pragma once
 // Small builders and readers of the section model's line and block tables,
 // for the tests of the model and of the editor's clicks.
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -34,6 +35,16 @@ inline void PutBlock(BlockTable& t, i16& count, double cx, double cy, const char
     b.CY = cy;
     b.Name = name;
     b.nPt = 4;
+}
+
+// Layer `index` of m as the rectangle x0..x1, y0..y1 on boundary points of
+// its own, so that results read back meet soil under every abscissa between.
+inline void PutSoilRect(Model& m, int index, double x0, double x1, double y0, double y1, const char* name = "Ac") {
+    SoilBlock& b = m.SoilLayer[static_cast<std::size_t>(index)];
+    b = SoilBlock{4, (x0 + x1) / 2, (y0 + y1) / 2, {x0, x1, x1, x0}, {y1, y1, y0, y0}, name};
+    for (std::size_t i = 0; i < 4; ++i)
+        m.BndPt[static_cast<std::size_t>(m.BndPtCount++)] = BoundaryPoint{b.PX[i], b.PY[i]};
+    m.SoilLayerCount = std::max<i16>(m.SoilLayerCount, static_cast<i16>(index + 1));
 }
 
 }  // namespace kova::test

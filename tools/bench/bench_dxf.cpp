@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("import %.2f s, result %d, %d points, %d lines, status \"%s\"\n", s, static_cast<int>(r),
                 m->BndPtCount, m->BndLineCount, last.c_str());
+    for (const Choice& q : ui.asked) {
+        std::printf("asked: %s\n", q.text.c_str());
+        for (const std::string& o : q.options) std::printf("  %s\n", o.c_str());
+    }
     for (const Message& msg : ui.shown) std::printf("told: %s\n", msg.text.c_str());
     return 0;
 }

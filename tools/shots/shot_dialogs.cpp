@@ -2,6 +2,11 @@
 // PNG files so that a person can check texts and columns:
 // kova_dialog_shots <folder>. Runs without a display.
 #include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <QDir>
 #include <QImage>
 #include <QMessageBox>
@@ -19,7 +24,9 @@
 #include "dialogs/dialog4.hpp"
 #include "dialogs/dialog6.hpp"
 #include "dialogs/dialog7.hpp"
+#include "model/dxf.hpp"
 #include "platform/qt/messages_qt.hpp"
+#include "testing/fakes.hpp"
 #include "platform/qt/screen_qt.hpp"
 #include "testing/qt/fake_editor_host.hpp"
 #include "tools/shots/shot_support.hpp"
@@ -120,6 +127,27 @@ bool Shots(const QDir& dir) {
         std::unique_ptr<QMessageBox> box(boxes.Build(
             Message{"同一座標の境界点が存在します。\r\r           3=7", "", MsgIcon::Exclamation, MsgButtons::Ok, 0}, nullptr));
         ok &= Save(*box, dir, "dialog0_duplicate_message.png");
+    }
+    {
+        // The question of the unit of a DXF drawing that gives none: a
+        // 60 m section drawn in millimetres, asked as the import asks it.
+        QTemporaryDir tmp;
+        const std::filesystem::path file = tmp.filePath("mm.dxf").toStdString();
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) return false;
+        std::fputs("  0\nSECTION\n  2\nENTITIES\n", f);
+        for (auto [x1, y1, x2, y2] : {std::array{0, 0, 60000, 0}, {20000, 0, 26000, 4000}, {26000, 4000, 34000, 4000},
+                                      {34000, 4000, 40000, 0}, {0, -20000, 60000, -20000}})
+            std::fprintf(f, "  0\nLINE\n  8\n0\n 10\n%d\n 20\n%d\n 11\n%d\n 21\n%d\n", x1, y1, x2, y2);
+        std::fputs("  0\nENDSEC\n  0\nEOF\n", f);
+        std::fclose(f);
+        auto m = std::make_unique<Model>();
+        RecordingMessages asked;
+        ImportDxf(*m, tmp.path().toStdString(), file, asked);
+        if (asked.asked.empty()) return false;
+        QtMessages boxes("Kovadex");
+        std::unique_ptr<QDialog> q(boxes.BuildChoice(asked.asked.front(), nullptr));
+        ok &= Save(*q, dir, "dxf_unit_question.png");
     }
     return ok;
 }

@@ -58,6 +58,24 @@ bool Shots(const QDir& dir, char** argv) {
     window.txt_n()->setText(QStringLiteral("6000"));
     window.RepaintGraphs();
     ok &= SaveWindowShot(window, dir, QStringLiteral("predict_years.png"));
+    // Elapsed days over a long axis, and a 10-day leaving period, whose
+    // target day stands near a round day.
+    window.Data().TimeAxisMode = 0;
+    window.txt_n()->setText(QStringLiteral("20000"));
+    window.RepaintGraphs();
+    ok &= SaveWindowShot(window, dir, QStringLiteral("predict_days_long.png"));
+    window.Data().SettlementOption = 0;
+    window.Data().LeaveDays = 10;
+    graphs.Ccal_Click();
+    window.txt_n()->setText(QStringLiteral("1000"));
+    window.RepaintGraphs();
+    ok &= SaveWindowShot(window, dir, QStringLiteral("predict_leave10.png"));
+    window.Data().SettlementOption = 1;
+    window.Data().TargetPercent = 90;
+    graphs.Ccal_Click();
+    window.txt_n()->setText(QStringLiteral("3000"));
+    window.RepaintGraphs();
+    ok &= SaveWindowShot(window, dir, QStringLiteral("predict_percent.png"));
 
     // The layout after New, after a resize and after maximise and restore
     // must be the one the window started with at 800 x 600.

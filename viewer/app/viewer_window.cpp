@@ -40,13 +40,23 @@ public:
     }
     double Scale() const { return scale_; }
     int Painted() const { return painted_; }
+    // The page and the place on it (page units from its top left corner)
+    // under a point of the view, and back.
+    ViewerWindow::ViewPlace PlaceAt(QPoint p) const {
+        const int page = PageAt(p.y());
+        return {page, (p.x() - PageLeft()) / scale_, (p.y() - PageTop(page)) / scale_};
+    }
+    QPoint PointOf(const ViewerWindow::ViewPlace& at) const {
+        return {PageLeft() + static_cast<int>(std::lround(at.x * scale_)),
+                PageTop(at.page) + static_cast<int>(std::lround(at.y * scale_))};
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter painter(this);
         painter.fillRect(e->rect(), palette().color(QPalette::Dark));
         const QSize page = PageSize();
-        const int x = std::max(kGap, (width() - page.width()) / 2);
+        const int x = PageLeft();
         for (int i = 0; i < Count(); ++i) {
             const QRect r(x, kGap + i * (page.height() + kGap), page.width(), page.height());
             if (!r.intersects(e->rect())) continue;
@@ -65,6 +75,7 @@ protected:
 
 private:
     static constexpr int kGap = 12;
+    int PageLeft() const { return std::max(kGap, (width() - PageSize().width()) / 2); }
     QSize PageSize() const {
         return {static_cast<int>(std::lround(kPageWidth * scale_)),
                 static_cast<int>(std::lround(kPageHeight * scale_))};
@@ -153,6 +164,10 @@ ViewerWindow::ViewerWindow(const std::filesystem::path& folder, FileDialogs& fil
         auto* last = new QShortcut(key, this);
         connect(last, &QShortcut::activated, this, [this] { LastPage(); });
     }
+    for (QKeySequence key : {QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)}) {
+        auto* first = new QShortcut(key, this);
+        connect(first, &QShortcut::activated, this, [this] { FirstPage(); });
+    }
 
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { Show(row); });
     resize(1000, 800);
@@ -194,6 +209,11 @@ void ViewerWindow::Show(int index) {
     scroll_->verticalScrollBar()->setValue(0);
 }
 
+void ViewerWindow::FirstPage() {
+    scroll_->horizontalScrollBar()->setValue(0);
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
 void ViewerWindow::LastPage() {
     if (view_->Count() == 0) return;
     scroll_->verticalScrollBar()->setValue(view_->PageTop(view_->Count() - 1));
@@ -201,24 +221,38 @@ void ViewerWindow::LastPage() {
 
 int ViewerWindow::TopPage() const { return view_->PageAt(scroll_->verticalScrollBar()->value()); }
 
-void ViewerWindow::FitWidth() {
-    fitting_ = true;
-    const int room = scroll_->viewport()->width() - 2 * 12 - 2;
-    view_->SetScale(std::max(room, 100) / kPageWidth);
+ViewerWindow::ViewPlace ViewerWindow::CentrePlace() const {
+    const QWidget* pane = scroll_->viewport();
+    return view_->PlaceAt(view_->mapFrom(pane, pane->rect().center()));
+}
+
+void ViewerWindow::Rescale(double scale) {
+    // The place under the pane's centre stays there, so that a reader keeps
+    // the page being read (as far as the pane scrolls).
+    const ViewPlace keep = CentrePlace();
+    view_->SetScale(scale);
+    const QPoint at = view_->PointOf(keep);
+    const QPoint centre = scroll_->viewport()->rect().center();
+    scroll_->horizontalScrollBar()->setValue(at.x() - centre.x());
+    scroll_->verticalScrollBar()->setValue(at.y() - centre.y());
     zoomLabel_->setText(QStringLiteral(" %1% ").arg(std::lround(Zoom() / (logicalDpiX() / 254.0) * 100)));
 }
 
+void ViewerWindow::FitWidth() {
+    fitting_ = true;
+    const int room = scroll_->viewport()->width() - 2 * 12 - 2;
+    Rescale(std::max(room, 100) / kPageWidth);
+}
+
+// A page unit is a tenth of a millimetre.
 void ViewerWindow::ActualSize() {
     fitting_ = false;
-    // A page unit is a tenth of a millimetre.
-    view_->SetScale(logicalDpiX() / 254.0);
-    zoomLabel_->setText(QStringLiteral(" 100% "));
+    Rescale(logicalDpiX() / 254.0);
 }
 
 void ViewerWindow::ZoomBy(double factor) {
     fitting_ = false;
-    view_->SetScale(Zoom() * factor);
-    zoomLabel_->setText(QStringLiteral(" %1% ").arg(std::lround(Zoom() / (logicalDpiX() / 254.0) * 100)));
+    Rescale(Zoom() * factor);
 }
 
 void ViewerWindow::resizeEvent(QResizeEvent* e) {

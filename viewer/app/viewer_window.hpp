@@ -44,8 +44,18 @@ public:
     // End and Ctrl+End: the last page of the chosen report at the top of
     // the pane (as far as the pane scrolls).
     void LastPage();
+    // Home and Ctrl+Home: the first page at the top of the pane.
+    void FirstPage();
     // The page at the top of the pane (0-based).
     int TopPage() const;
+    // A page (0-based) and a place on it, in page units from its top left
+    // corner.
+    struct ViewPlace {
+        int page;
+        double x, y;
+    };
+    // What lies under the centre of the pane; every change of zoom keeps it.
+    ViewPlace CentrePlace() const;
 
     // Zoom: screen pixels per page unit; fitting the width follows the pane.
     void FitWidth();
@@ -65,6 +75,7 @@ protected:
 
 private:
     std::vector<const LaidReport*> Chosen() const;
+    void Rescale(double scale);
     std::string ChosenName() const;
     std::filesystem::path DefaultPath(const std::string& ext) const;
 

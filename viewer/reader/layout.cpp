@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "textio/line_break.hpp"
 #include "viewer/reader/forms.hpp"
 #include "viewer/reader/grammar.hpp"
 #include "viewer/reader/own_drawing.hpp"
@@ -30,6 +31,7 @@ constexpr double kGap = 30;
 constexpr int kColumnGap = 3;  // half-width columns between table columns
 
 std::string Shortened(const std::string& text, int columns);
+std::vector<std::string> Wrapped(const std::string& text, int columns);
 
 // Under a drawing drawn without the records it could not read.
 std::string LostRecordMark(const Fault& f) { return "この図は読めない記録を除いて描いています（" + f.Text() + "）"; }
@@ -319,8 +321,33 @@ double HeaderHeight(const Grid& g) {
     return kLineHeight * 1.2 + (g.CaptionLines() + (g.HasUnits() ? 1 : 0)) * g.cell * 1.2 + kLineHeight * 0.3;
 }
 
+// The lines of the notes under a table, each note broken to the page's width.
+std::vector<std::string> NoteLines(const std::vector<std::string>& notes) {
+    std::vector<std::string> lines;
+    for (const std::string& n : notes)
+        for (std::string& l : Wrapped(n, static_cast<int>(kContentWidth / (kSmallCell / 2)))) lines.push_back(std::move(l));
+    return lines;
+}
+
 double NotesHeight(const Grid& g) {
-    return static_cast<double>(g.notes.size()) * kLineHeight + (g.notes.empty() ? 0 : 10);
+    return static_cast<double>(NoteLines(g.notes).size()) * kLineHeight + (g.notes.empty() ? 0 : 10);
+}
+
+// The notes that explain a mark in rows [from, to) of a table: a note
+// whose lead ("＊", "※", "未達") a cell there begins with.
+std::vector<std::string> NotesOfRows(const Grid& g, std::size_t from, std::size_t to) {
+    std::vector<std::string> out;
+    for (const std::string& n : g.notes) {
+        const std::string mark = n.substr(0, std::min(n.find("："), n.find(' ')));
+        bool marked = false;
+        for (std::size_t i = from; i < to && !marked && !mark.empty(); ++i)
+            for (const std::string& c : g.rows[i].cells) {
+                const std::size_t at = c.find_first_not_of(' ');
+                marked = marked || (at != std::string::npos && c.compare(at, mark.size(), mark) == 0);
+            }
+        if (marked) out.push_back(n);
+    }
+    return out;
 }
 
 // The rows of a table that are data, not totals: a total is a one-row group
@@ -334,9 +361,13 @@ std::size_t DataRows(const Grid& g) { return g.rows.size() - std::min(g.totals, 
 // row above it. The totals and notes stay with the last rows.
 std::vector<std::size_t> PartStarts(const Grid& g, double room, bool pageEmpty) {
     const double rowH = RowHeight(g);
-    const double full = kContentBottom - kContentTop - HeaderHeight(g);
-    // Groups of rows: their first row and height; the totals and the notes
-    // go with the last group.
+    // Every part keeps room for the notes: those that explain its marks
+    // stand under it.
+    const double notes = NotesHeight(g);
+    const double full = kContentBottom - kContentTop - HeaderHeight(g) - notes;
+    room -= notes;
+    // Groups of rows: their first row and height; the totals go with the
+    // last group.
     const std::size_t data = DataRows(g);
     std::vector<std::size_t> start;
     std::vector<double> height;
@@ -347,7 +378,7 @@ std::vector<std::size_t> PartStarts(const Grid& g, double room, bool pageEmpty) 
         }
         height.back() += rowH;
     }
-    const double tail = static_cast<double>(g.rows.size() - data) * rowH + 8 + NotesHeight(g) + 20;
+    const double tail = static_cast<double>(g.rows.size() - data) * rowH + 8 + 20;
     if (height.empty()) {
         if (HeaderHeight(g) + tail > room && !pageEmpty) return {0};
         return {};
@@ -442,10 +473,23 @@ void SetGrid(Pager& pg, const Grid& g) {
     const std::size_t data = DataRows(g);
     int groups = 0;
     for (std::size_t i = 0; i < data; ++i) groups += g.rows[i].startsGroup || i == 0 ? 1 : 0;
+    auto notes = [&](const std::vector<std::string>& which) {
+        pg.Down(4);
+        pg.Rule(left, right);
+        pg.Down(10);
+        for (const std::string& n : NoteLines(which)) {
+            pg.Text(left, kSmallCell, n);
+            pg.Down(kLineHeight);
+        }
+    };
     pg.StartPart(false, groups);
+    std::size_t partStart = 0;
     for (std::size_t i = 0; i < g.rows.size(); ++i) {
         const Grid::Row& r = g.rows[i];
         if (i > 0 && std::find(breaks.begin(), breaks.end(), i) != breaks.end()) {
+            // A mark is explained on the page it stands on.
+            if (const auto which = NotesOfRows(g, partStart, i); !which.empty()) notes(which);
+            partStart = i;
             pg.NewPage();
             heading(true);
             pg.StartPart(true, groups);
@@ -463,13 +507,7 @@ void SetGrid(Pager& pg, const Grid& g) {
         }
         pg.Down(rowH);
     }
-    pg.Down(4);
-    pg.Rule(left, right);
-    pg.Down(10);
-    for (const std::string& n : g.notes) {
-        pg.Text(left, kSmallCell, n);
-        pg.Down(kLineHeight);
-    }
+    notes(g.notes);
 }
 
 // A table of rows of one row form, with its total and notes.
@@ -580,24 +618,10 @@ std::string HeadingText(const FormLayout& l, const FormBlock& f) {
     return s;
 }
 
-// A text in lines of at most `columns` half-width columns, cut between
-// characters (a title is mostly full-width, without spaces to break at).
+// A text in lines of at most `columns` half-width columns, broken between
+// words as Japanese text breaks.
 std::vector<std::string> Wrapped(const std::string& text, int columns) {
-    std::vector<std::string> lines(1);
-    int used = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = CharBytes(static_cast<unsigned char>(text[i]));
-        const std::string ch = text.substr(i, len);
-        const int w = Columns(ch);
-        if (used + w > columns && used > 0) {
-            lines.emplace_back();
-            used = 0;
-        }
-        lines.back() += ch;
-        used += w;
-        i += len;
-    }
-    return lines;
+    return BreakLine(text, columns, [](std::string_view ch) { return static_cast<double>(Columns(ch)); });
 }
 
 // The lines of a title block: each caption with its value, a value longer

@@ -1,5 +1,8 @@
 #include "viewer/reader/reader.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -300,32 +303,40 @@ DrawingFile ReadDrawing(std::string_view bytes, const std::string& name) {
 
 namespace {
 
-// A file read whole and parsed; one that cannot be read is a fault of its own.
+// A file read whole and parsed; one that cannot be read is a fault of its
+// own, named with its cause.
 template <typename File>
-File ReadFileWith(const std::filesystem::path& path, File (*parse)(std::string_view, const std::string&)) {
-    // The engine writes a few hundred pages at most, each far under 64 KB;
-    // a larger file is no page or drawing file and is refused unread.
-    constexpr std::uintmax_t kMaxBytes = 64u * 1024u * 1024u;
+File ReadFileWith(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                  File (*parse)(std::string_view, const std::string&)) {
     std::string bytes;
     std::uintmax_t size = 0;
     const std::string name = path.filename().string();
-    const ReadFault read = ReadWholeFile(path, bytes, kMaxBytes, &size);
+    errno = 0;
+    const ReadFault read = ReadWholeFile(path, bytes, maxBytes, &size);
+    const int err = errno;
     if (read == ReadFault::None) return parse(bytes, name);
     File f;
     f.name = name;
+    const std::string cause = err == ELOOP                     ? "シンボリックリンクが循環しています"
+                              : err == EACCES || err == EPERM ? "読み取りの権限がありません"
+                                                              : std::strerror(err);
     f.fault = Fault{name, 0,
                     read == ReadFault::NotRegular ? "通常のファイルではありません（フォルダーや特殊なファイルです）"
                     : read == ReadFault::TooLarge
-                        ? "大きすぎます（" + std::to_string(size) + " バイト。読める最大は " + std::to_string(kMaxBytes) +
+                        ? "大きすぎます（" + std::to_string(size) + " バイト。読める最大は " + std::to_string(maxBytes) +
                               " バイトです）"
-                        : "開けません"};
+                    : read == ReadFault::Read ? "読み込めません（" + cause + "）"
+                    : err == ENOENT           ? std::string("開けません")
+                                              : "開けません（" + cause + "）"};
     return f;
 }
 
 }  // namespace
 
-PageFile ReadPageFile(const std::filesystem::path& path) { return ReadFileWith(path, ReadPage); }
+PageFile ReadPageFile(const std::filesystem::path& path) { return ReadFileWith(path, kMaxPageBytes, ReadPage); }
 
-DrawingFile ReadDrawingFile(const std::filesystem::path& path) { return ReadFileWith(path, ReadDrawing); }
+DrawingFile ReadDrawingFile(const std::filesystem::path& path) {
+    return ReadFileWith(path, kMaxDrawingBytes, ReadDrawing);
+}
 
 }  // namespace kova::viewer

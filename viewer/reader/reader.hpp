@@ -68,7 +68,15 @@ struct DrawingFile {
 PageFile ReadPage(std::string_view bytes, const std::string& name);
 DrawingFile ReadDrawing(std::string_view bytes, const std::string& name);
 
-// From disk; a file that cannot be read gives a fault at line 0.
+// The largest page and drawing file read. At full capacity the engine
+// writes pages of at most 86 KB (TK_DT_nn.PDT) and drawings of at most
+// 1.7 MB (TNJ_H_nn.PZK), the prediction far less: about ten times that is
+// the margin, and a larger file is no report and is refused unread.
+inline constexpr std::uintmax_t kMaxPageBytes = 1u << 20;
+inline constexpr std::uintmax_t kMaxDrawingBytes = 16u << 20;
+
+// From disk; a file that cannot be read (missing, no regular file, a loop
+// of links, unreadable, beyond its cap) gives a fault at line 0 naming why.
 PageFile ReadPageFile(const std::filesystem::path& path);
 DrawingFile ReadDrawingFile(const std::filesystem::path& path);
 

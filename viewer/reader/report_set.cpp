@@ -39,9 +39,11 @@ std::vector<std::filesystem::path> PageFilesIn(const std::filesystem::path& fold
         std::filesystem::path path;
     };
     std::vector<Entry> found;
+    // Every entry by its name, whatever it is: one that is no readable page
+    // file (a folder, a FIFO, a loop of links) is a report that cannot be
+    // read and is told as one, not left out.
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string();
         long n = -1;
         if (calc && name == "TK_DATA.PDT") found.push_back({0, 0, it->path()});
@@ -86,9 +88,11 @@ Report LoadReport(const std::filesystem::path& pageFile) {
         if (f.drawing.empty() || r.drawings.count(f.drawing)) continue;
         // Only a plain name in this folder: a page must not reach elsewhere.
         if (f.drawing.find('/') != std::string::npos || f.drawing == "." || f.drawing == "..") continue;
+        // Missing is told as missing; anything else by that name is read and
+        // told by what is wrong with it.
         std::error_code ec;
         const std::filesystem::path p = folder / f.drawing;
-        if (!std::filesystem::is_regular_file(p, ec)) continue;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) continue;
         r.drawings.emplace(f.drawing, ReadDrawingFile(p));
     }
     return r;

@@ -160,6 +160,11 @@ void ExpectBoxHolds(QMessageBox* box, const QString& what) {
     EXPECT_TRUE(label->isVisible()) << what.toStdString();
     EXPECT_TRUE(inside.contains(label->geometry())) << what.toStdString();
     EXPECT_GE(label->height(), label->heightForWidth(label->width())) << what.toStdString();
+    // Each line fits the label: the box wraps none again, between any two
+    // characters of a word.
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(line), label->contentsRect().width())
+            << what.toStdString() << ": " << line.toStdString();
     if (box->icon() != QMessageBox::NoIcon) {
         auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
         ASSERT_TRUE(icon) << what.toStdString();

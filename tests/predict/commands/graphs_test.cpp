@@ -260,6 +260,56 @@ TEST(TimeGraph, TargetMarkedAtTheCurveAlsoPastItsEnd) {
     EXPECT_EQ(CountColour(p.Lines(), 13), 0);
 }
 
+// Over axis maxima users type and two graph widths: the time labels stand
+// at even steps from the first (0 days, or the first labelled year), 1, 2
+// or 5 times a power of ten ticks apart,
+// with none left out between two shown, none covering another; and the
+// target's texts keep off the predicted curve.
+TEST(TimeGraph, TimeLabelsAtEvenStepsAndTargetTextsOffTheCurve) {
+    auto round = [](double step) {
+        const double p = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        return std::abs(step / p - 1) < 1e-9 || std::abs(step / p - 2) < 1e-9 || std::abs(step / p - 5) < 1e-9;
+    };
+    ObsSettings percent = Option(1);
+    const StationRecord s = Fitted(percent, MakeStation({{0, 0}, {10, 0.5}, {30, 0.75}, {90, 0.9}}, 1, 4));
+    int checked = 0;
+    for (double w : {kW, 4500.0})
+        for (int mode : {0, 1})
+            for (double n = 60; n <= 30000; n *= 1.13) {
+                SCOPED_TRACE(testing::Message() << "width " << w << " mode " << mode << " N " << n);
+                ObsSettings set = percent;
+                set.TimeAxisMode = static_cast<std::int16_t>(mode);
+                RecordingPicture p(w, kH);
+                ASSERT_TRUE(DrawTimeGraph(p, set, s, {std::floor(n), 1.2, 0}).ok);
+                std::vector<double> values;
+                std::vector<LabelBox> boxes;
+                LabelBox target{};
+                for (const DrawOp& t : p.Texts()) {
+                    const LabelBox b = TextBox(p.FontPoints(), t.x1, t.y1, t.text);
+                    for (const LabelBox& o : boxes) EXPECT_FALSE(Overlap(b, o)) << t.text;
+                    boxes.push_back(b);
+                    if (t.y1 == 100) values.push_back(std::stod(t.text));
+                    if (t.text == "90%") target = b;
+                }
+                for (std::size_t i = 2; i < values.size(); ++i)
+                    EXPECT_DOUBLE_EQ(values[i] - values[i - 1], values[1] - values[0]) << i;
+                if (mode == 0 && values.size() >= 2) {
+                    EXPECT_EQ(values[0], 0);
+                    EXPECT_TRUE(round((values[1] - values[0]) / DayTickStep(std::floor(n)))) << values[1];
+                }
+                if (mode == 0) {
+                    EXPECT_GE(values.size(), 2u);
+                }
+                for (const DrawOp& c : p.Circles()) {
+                    if (c.colour != PaletteColour(12) || !(target.right > target.left)) continue;
+                    EXPECT_FALSE(Overlap(target, {c.x1 - c.radius, c.y1 - c.radius, c.x1 + c.radius, c.y1 + c.radius}))
+                        << "90% on the curve at " << c.x1 << "," << c.y1;
+                }
+                ++checked;
+            }
+    EXPECT_GT(checked, 200);
+}
+
 TEST(TimeGraph, FaultsEndTheDrawing) {
     StationRecord zeroSf = Fitted(Option(3));
     zeroSf.FinalSettlement = 0;

@@ -69,7 +69,7 @@ TEST(RangeBox, ValuesAndRefusals) {
 TEST(ScreenCopy, StoresEveryRowAndTheRange) {
     FakeGrid g{{{"2003/04/15", "0", "", ""},
                 {"2003/04/25", "0.5", "盛土,開始", "1.0"},
-                {"2003/05/15", " 0.75m", "", "2"},
+                {"2003/05/15", " 0.75m", "", "0"},
                 {"2003/07/14", "0.9", "", "1"}}};
     StationRecord s;
     RecordingMessages msg;

@@ -174,7 +174,7 @@ TEST(GraphOptionsDialog, OpensStoresCancelsAndRefuses) {
     {
         Dialog1 d(s, m, nullptr);
         d.show();
-        d.T1(0)->setText(QStringLiteral("0"));
+        d.T1(0)->setText(QStringLiteral("1"));
         emit d.T1(0)->editingFinished();
         d.T1(1)->setText(QStringLiteral("1e999"));
         d.O2(2)->setChecked(true);
@@ -183,14 +183,14 @@ TEST(GraphOptionsDialog, OpensStoresCancelsAndRefuses) {
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(m.Count(), 1u);
         // Refused as on leaving the box, the old text back.
-        EXPECT_EQ(m.Last().text, "「残留沈下量指定（ｍ）」は0～1000の範囲で指定してください。");
+        EXPECT_EQ(m.Last().text, "「残留沈下量指定（ｍ）」は0を超え1000以下の範囲で指定してください。");
         EXPECT_EQ(d.T1(1)->text(), QStringLiteral("0.200"));
         EXPECT_EQ(s.SettlementOption, 3);
 
         d.T1(1)->setText(QStringLiteral("0.15"));
         d.OKButton()->click();
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(s.LeaveDays, 0);
+        EXPECT_EQ(s.LeaveDays, 1);
         EXPECT_DOUBLE_EQ(s.ResidualSettlement, 0.15);
         EXPECT_EQ(s.SettlementOption, 2);
         EXPECT_EQ(s.TimeAxisMode, 1);
@@ -247,11 +247,11 @@ TEST(GraphOptionsDialog, BoxesRefuseLettersAndStoreWhatTheyShow) {
     typeAndLeave(d.T1(0), "30.5");
     typeAndLeave(d.T1(1), "0.0625");
     typeAndLeave(d.T1(2), "88.5");
-    typeAndLeave(d.T2(), "");
+    typeAndLeave(d.T2(), "99.5");
     EXPECT_EQ(d.T1(0)->text(), QStringLiteral("31"));
     EXPECT_EQ(d.T1(1)->text(), QStringLiteral("0.063"));
     EXPECT_EQ(d.T1(2)->text(), QStringLiteral("89"));
-    EXPECT_EQ(d.T2()->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.T2()->text(), QStringLiteral("100"));
     EXPECT_EQ(m.Count(), 0u);
 
     // A letter still in the box when OK is pressed is refused there too.

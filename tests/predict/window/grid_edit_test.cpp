@@ -2,12 +2,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "platform/qt/qt_text.hpp"
+#include "predict/hyperbolic.hpp"
+#include "predict/window/graph_options_dialog.hpp"
 #include "predict/window/obs_grid.hpp"
 #include "predict/window/station_list_dialog.hpp"
 #include "testing/fakes.hpp"
@@ -74,7 +79,7 @@ TEST(PredictGrid, TypingReadings) {
     EXPECT_EQ(f.Station().Settlement[5], 0.95);
     EXPECT_EQ(f.Station().SW[5], 1);
     EXPECT_EQ(f.Station().Remark[5], "沈下板,再設置");
-    f.Type(5, kColSW, "2");
+    f.Type(5, kColSW, "0");
     EXPECT_EQ(f.Station().SW[5], 0);
     EXPECT_EQ(f.msg.Count(), 0u);
 
@@ -248,6 +253,7 @@ TEST(PredictGrid, TheSameRefusalTwiceAndThreeTimesNeverReachesTheFile) {
                              Refusal{kColSettlement, "1e999", "「沈下量(m)」の2行目は-1000～1000の範囲で指定してください。", "0.500"},
                              Refusal{kColSettlement, "abc", "「沈下量(m)」の2行目には数値を入力してください。", "0.500"},
                              Refusal{kColSW, "x", "「SW」の2行目には数値を入力してください。", ""},
+                             Refusal{kColSW, "2", "「SW」の2行目は0～1の範囲で指定してください。", ""},
                              Refusal{kColDate, "2003/02/30", "有効な日付を入力してください。", "2003/04/25"}}) {
         for (int n = 1; n <= 3; ++n) {
             f.msg.Clear();
@@ -275,6 +281,75 @@ TEST(PredictGrid, TheSameRefusalTwiceAndThreeTimesNeverReachesTheFile) {
     EXPECT_EQ(back.Stations[1].Remark[2], "盛土開始");
     EXPECT_EQ(back.Stations[1].Settlement[2], 0.5);
     EXPECT_EQ(GridDateText(back.Stations[1].ObsDate[2]), "2003/04/25");
+}
+
+// One limit per value: every graph option box and the SW cell refuse, when
+// left, exactly the values the fit refuses and nothing it accepts. Values
+// are generated around each bound of the fit's ranges, as written here; a
+// box's value is what it shows (rounded to its decimals, halves away from
+// zero), and an accepted value is stored by OK and fitted without refusal.
+TEST(PredictGrid, BoxesAndCellsRefuseExactlyWhatTheFitRefuses) {
+    GridFixture f;
+    struct Box {
+        const char* name;
+        int option;  // the settlement option that makes the fit read the box
+        int decimals;
+        double lo, hi;
+        bool loOpen;
+    };
+    const Box boxes[] = {
+        {"T1_0", 0, 0, 0, 3652059, true},  // 放置期間: days above 0
+        {"T1_1", 2, 3, 0, 1000, true},     // 残留沈下量: above 0
+        {"T1_2", 1, 0, 0, 99, false},      // 圧密度: 100 % is never reached
+        {"T2", 3, 0, 0, 100, true},        // 終了条件
+    };
+    for (const Box& b : boxes) {
+        const double unit = std::pow(10.0, -b.decimals);
+        std::vector<std::string> texts{"1e999", "-1"};
+        for (double bound : {b.lo, b.hi})
+            for (double k : {-1.0, -0.6, -0.4, 0.0, 0.4, 0.6, 1.0}) {
+                char t[40];
+                std::snprintf(t, sizeof t, "%.10g", bound + k * unit);
+                texts.emplace_back(t);
+            }
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(b.name) + " " + text);
+            ObsDataSet& data = f.w->Data();
+            data.SettlementOption = static_cast<std::int16_t>(b.option == 3 ? 0 : b.option);
+            const double v = std::strtod(text.c_str(), nullptr);
+            const double shown = std::round(v / unit) * unit;
+            const bool fitRefuses = !std::isfinite(v) || (b.loOpen ? !(shown > b.lo) : !(shown >= b.lo)) || shown > b.hi;
+            f.msg.Clear();
+            Dialog1 d(data, f.msg, f.w.get());
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            QApplication::setActiveWindow(&d);
+            auto* box = d.findChild<QLineEdit*>(QLatin1String(b.name));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromStdString(text));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(f.msg.Count() == 1, fitRefuses);
+            if (fitRefuses) continue;
+            d.OKButton()->click();
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_FALSE(ValidatePredictionInput(f.Station(), data));
+        }
+    }
+    // The switch: 1 leaves the row out, 0 or nothing keeps it; any other
+    // number would be read as kept without saying so. The cell takes what
+    // its whole-number format shows.
+    int kept = f.Station().SW[2];
+    for (const char* text : {"", "0", "1", "1.0", "2", "-1", "0.4", "99999", "1e999", "0.999", "1.6", "1", "-0.4"}) {
+        SCOPED_TRACE(text);
+        const double v = std::round(std::strtod(text, nullptr));
+        const bool switchValue = v == 0 || v == 1;
+        f.msg.Clear();
+        f.Type(2, kColSW, text);
+        EXPECT_EQ(f.msg.Count() == 1, !switchValue);
+        if (switchValue) kept = v == 1 ? 1 : 0;
+        EXPECT_EQ(f.Station().SW[2], kept);
+    }
 }
 
 TEST(PredictGrid, AnEditWhileAnotherRowLacksItsDateShowsWhatIsSaved) {

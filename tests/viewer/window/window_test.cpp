@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/filedialog.hpp"
@@ -152,6 +154,48 @@ TEST(ViewerWindow, SetsAllReportsZoomAndPagesPaintedAsTheyComeIntoView) {
             EXPECT_EQ(p.place.pages, 3);
         }
         EXPECT_EQ(got, r.places) << r.from << "-" << r.to;
+    }
+}
+
+// Every change of zoom keeps the page being read and the place on it under
+// the pane's centre (to a pixel a step; at the first and last page the pane
+// scrolls no further); Home and Ctrl+Home go back to the first page.
+TEST(ViewerWindow, ZoomKeepsThePlaceReadAndHomeGoesToTheFirstPage) {
+    App();
+    kova::test::TempDir dir;
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += "$1  A.PFM\r\n00  p" + std::to_string(i) + "\r\n";
+    Write(dir / "TK_DT_01.PDT", "沈下算出点-No.01\r\n" + kHead + body);
+    kova::ScriptedFileDialogs files;
+    kova::RecordingMessages messages;
+    ViewerWindow w(dir.path(), files, messages);
+    w.resize(1000, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QScrollBar* down = w.findChild<QScrollArea*>()->verticalScrollBar();
+    for (int page : {31, 0, 20, 39}) {
+        w.FitWidth();
+        w.FirstPage();
+        while (w.CentrePlace().page < page || (w.CentrePlace().page == page && w.CentrePlace().y < 1000))
+            down->setValue(down->value() + 10);
+        const double startY = w.CentrePlace().y;
+        const bool free = page > 0 && page < 39;
+        for (double zoom : {1.25, 1.25, 0.0, 0.8, 0.8, 0.8, 1.25, -1.0}) {
+            const ViewerWindow::ViewPlace before = w.CentrePlace();
+            const double pixel = 1.5 / std::min(w.Zoom(), 1.0);
+            zoom > 0 ? w.ZoomBy(zoom) : zoom == 0 ? w.ActualSize() : w.FitWidth();
+            const ViewerWindow::ViewPlace after = w.CentrePlace();
+            const double tolerance = std::max(pixel, 1.5 / w.Zoom());
+            ASSERT_EQ(after.page, page) << zoom;
+            EXPECT_NEAR(after.x, before.x, tolerance) << zoom;
+            EXPECT_NEAR(after.y, free ? before.y : after.y, tolerance) << page << " " << zoom;
+        }
+        EXPECT_NEAR(w.CentrePlace().y, free ? startY : w.CentrePlace().y, 40) << page;
+    }
+    for (Qt::KeyboardModifiers mod : {Qt::NoModifier, Qt::ControlModifier}) {
+        w.LastPage();
+        QTest::keyClick(w.List(), Qt::Key_Home, mod);
+        EXPECT_EQ(w.TopPage(), 0) << int(mod);
     }
 }
 
