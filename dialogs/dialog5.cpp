@@ -1,9 +1,12 @@
 #include "dialogs/dialog5.hpp"
 
 #include <QEvent>
+#include <algorithm>
+#include <cmath>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -60,16 +63,25 @@ Dialog5::Dialog5(EditorHost& host, QWidget* owner) : LiveEditDialog(host, owner,
     sand_ = AddButton(QStringLiteral("砂のe-LogP曲線"), 7320, 1440, 1635, 735);
     connect(sand_, &QPushButton::clicked, this, &Dialog5::OpenSandCurves);
 
-    // Inside the plot box.
+    // Inside the plot box, each by the end of its axis and clear of the
+    // axis's end label: the value axis's maximum below its top label (which
+    // stands under the top line), the pressure axis's below its labels;
+    // `below` is the first whole pixel under a label whose top is at `top`.
+    const TwipsScale ts = ScreenTwips(this);
+    const double labelPixels = QFontMetricsF(plot_->font()).height();
+    auto below = [&](double top) {
+        return static_cast<int>(std::ceil(top / ts.perPixelY + labelPixels) * ts.perPixelY);
+    };
     txtY_ = new QLineEdit(plot_);
-    PlaceTwips(txtY_, 120, 240, 735, 270);
+    PlaceTwips(txtY_, 120, below(kPlotY0 - kPlotSide), 735, 270);
     txtX_ = new QLineEdit(plot_);
-    PlaceTwips(txtX_, 4800, 4380, 735, 270);
+    PlaceTwips(txtX_, 4800, std::min(4815 - 270, below(kPlotY0 + 100)), 735, 270);
     lbl1_ = new QLabel(QStringLiteral("ｅ"), plot_);
     lbl2_ = new QLabel(QString(), plot_);
     auto* label2 = new QLabel(QStringLiteral("LogP（kN/m2）"), plot_);
     const TwipsScale s = ScreenTwips(this);
-    for (auto [l, left, top] : {std::tuple{lbl1_, 300, 2040}, std::tuple{lbl2_, 350, 2280}, std::tuple{label2, 2700, 4545}}) {
+    for (auto [l, left, top] :
+         {std::tuple{lbl1_, 300, 2040}, std::tuple{lbl2_, 350, 2280}, std::tuple{label2, 2700, 4545}}) {
         l->move(s.ToPixelsX(left), s.ToPixelsY(top));
         l->setAutoFillBackground(false);
         l->adjustSize();
@@ -226,7 +238,8 @@ void Dialog5::LoadPointGrid() {
     points_->SetFormat(2, Q(form_->ValuePattern()));
     points_->SetCellText(0, 2, Q(form_->ValueHeader()));
     grid::GridModel& g = points_->Model();
-    const QString valuePattern = form_->Kind() == CurveKind::MvLogP ? QStringLiteral("##0.000000") : QStringLiteral("##0.000");
+    const QString valuePattern =
+        form_->Kind() == CurveKind::MvLogP ? QStringLiteral("##0.000000") : QStringLiteral("##0.000");
     const double toShown = form_->Kind() == CurveKind::MvLogP ? 0.1 : 1;
     for (int k = 0; k < form_->PointCount(); ++k) {
         const CurvePoint& p = form_->Point(k);
@@ -273,7 +286,8 @@ void Dialog5::PointsEdited() {
     // Every row in use shows its number; a loaded row keeps the point it
     // came from behind it.
     for (int r = 1; r <= points_->RowsInUse(); ++r)
-        if (points_->CellText(r, 0) != QString::number(r)) points_->Model().SetCellTextKeepingValue(r, 0, QString::number(r));
+        if (points_->CellText(r, 0) != QString::number(r))
+            points_->Model().SetCellTextKeepingValue(r, 0, QString::number(r));
     if (QTableWidgetItem* mark = selector_->item(form_->c_rw() - 1, form_->cl()))
         mark->setText(Q(form_->SelectorText(form_->c_rw(), form_->cl())));
     plot_->RequestRefresh();

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "editing/mouse_tools.hpp"
@@ -96,22 +98,49 @@ int ClampToInt(double v) {
 
 Qt::BrushStyle BrushOf(int fillStyle) {
     switch (fillStyle) {
-        case 0: return Qt::SolidPattern;
-        case 2: return Qt::HorPattern;
-        case 3: return Qt::VerPattern;
-        case 7: return Qt::DiagCrossPattern;
-        default: return Qt::NoBrush;
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
     }
 }
+
+// A box and whether a line passes through its inside (touching an edge is
+// not passing through).
+struct TextExtentBox {
+    QRectF r;
+    bool Meets(const QLineF& l) const {
+        double lo = 0, hi = 1;
+        const double p[2] = {l.x1(), l.y1()}, d[2] = {l.dx(), l.dy()};
+        const double mins[2] = {r.left(), r.top()}, maxs[2] = {r.right(), r.bottom()};
+        for (int k = 0; k < 2; ++k) {
+            if (d[k] == 0) {
+                if (p[k] <= mins[k] || p[k] >= maxs[k]) return false;
+                continue;
+            }
+            double a = (mins[k] - p[k]) / d[k], b = (maxs[k] - p[k]) / d[k];
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+            if (lo >= hi) return false;
+        }
+        return true;
+    }
+};
 
 // One QPainter over the picture, driven by the drawing state: each primitive
 // takes canvas twips, applies the state in force and clips in doubles.
 class Surface {
 public:
-    Surface(QImage& img, DrawState& st, const TwipsScale& sc)
-        : p_(&img), st_(st), sc_(sc),
+    Surface(QImage& img, DrawState& st, const TwipsScale& sc, PaintLayout* layout = nullptr)
+        : p_(&img),
+          st_(st),
+          sc_(sc),
           box_{-kMargin, -kMargin, img.width() + kMargin, img.height() + kMargin},
-          w_(img.width()), h_(img.height()) {}
+          w_(img.width()),
+          h_(img.height()),
+          layout_(layout) {}
 
     DrawState& st() { return st_; }
 
@@ -125,7 +154,9 @@ public:
         y2 /= sc_.perPixelY;
         if (!ClipSegment(x1, y1, x2, y2, box_)) return;
         Apply(false);
-        p_.drawLine(QLineF(std::nearbyint(x1), std::nearbyint(y1), std::nearbyint(x2), std::nearbyint(y2)));
+        const QLineF line(std::nearbyint(x1), std::nearbyint(y1), std::nearbyint(x2), std::nearbyint(y2));
+        p_.drawLine(line);
+        if (layout_ && Stroked()) layout_->lines.push_back(line);
     }
 
     // A circle of radius r twips around a canvas point, filled by the fill in
@@ -137,7 +168,9 @@ public:
         const double rx = r / sc_.perPixelX, ry = r / sc_.perPixelY;
         if (!Finite(x, y) || x < box_.x0 - rx || x > box_.x1 + rx || y < box_.y0 - ry || y > box_.y1 + ry) return;
         Apply(true);
-        p_.drawEllipse(QPointF(std::nearbyint(x), std::nearbyint(y)), rx, ry);
+        const QPointF c(std::nearbyint(x), std::nearbyint(y));
+        p_.drawEllipse(c, rx, ry);
+        if (layout_) layout_->areas.push_back(QPolygonF(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry)));
     }
 
     // A polygon through PolyPts: device pixels rounded halves to even, kept
@@ -168,6 +201,13 @@ public:
         if (pts.size() < 2) return;
         Apply(true);
         p_.drawPolygon(pts.data(), static_cast<int>(pts.size()));
+        if (!layout_) return;
+        if (Stroked())
+            for (std::size_t i = 0; i < pts.size(); ++i) layout_->lines.emplace_back(pts[i], pts[(i + 1) % pts.size()]);
+        // A pattern strikes through a label as a line does; a solid fill is
+        // the ground a label stands on.
+        if (st_.fillStyle != 0 && st_.fillStyle != 1)
+            layout_->areas.push_back(QPolygonF(QList<QPointF>(pts.begin(), pts.end())));
     }
 
     void MoveTo(double x, double y) {
@@ -175,14 +215,73 @@ public:
         st_.textY = y;
     }
 
-    // Text with its top-left corner at the current text position, in the pen
-    // colour; text that cannot reach the picture is skipped.
-    void Print(const std::string& s) {
-        const double x = st_.textX / sc_.perPixelX, y = st_.textY / sc_.perPixelY;
-        if (!Finite(x, y) || x > box_.x1 || y > box_.y1 || y < -1000 || x < -20000) return;
-        Apply(false);
-        const QFontMetricsF& fm = Metrics();
-        p_.drawText(QPointF(std::nearbyint(x), std::nearbyint(y) + fm.ascent()), Q(s));
+    // A label waiting for every stroke of the picture: its text, the
+    // drawing state it is written in, the places it may take (top-left
+    // corners in twips, the first preferred) and its rank: the settlements
+    // first, the grid's values, which repeat, last.
+    enum class Rank { Result, Load, Point, Name, Grid };
+    struct Label {
+        std::string text;
+        DrawState st;
+        std::vector<QPointF> at;
+        Rank rank;
+    };
+    void Print(const std::string& s, Rank rank, std::vector<QPointF> at = {}) {
+        if (at.empty()) at.emplace_back(st_.textX, st_.textY);
+        labels_.push_back({s, st_, std::move(at), rank});
+    }
+
+    // Writes the labels by rank, in the order asked for within one, each at
+    // its first place that covers no label already written, on a background
+    // that hides the strokes under it where it covers any; a point's number
+    // or a load's magnitude first tries its other places for one that covers
+    // no stroke either. A label with no place free of labels is left out.
+    void PlaceLabels() {
+        std::vector<QRectF> taken;
+        std::stable_sort(labels_.begin(), labels_.end(),
+                         [](const Label& a, const Label& b) { return a.rank < b.rank; });
+        for (const Label& l : labels_) {
+            st_ = l.st;
+            Apply(false);
+            const QFontMetricsF& fm = Metrics();
+            const QString text = Q(l.text);
+            // The ink and half a blank to either side: two labels whose boxes
+            // do not meet stand a blank apart, never run together.
+            const double blank = fm.horizontalAdvance(QLatin1Char(' ')) / 2;
+            const QRectF ink = fm.tightBoundingRect(text).adjusted(-blank, 0, blank, 0);
+            std::optional<std::pair<QPointF, QRectF>> clear, maskable;
+            for (const QPointF& t : l.at) {
+                const double x = t.x() / sc_.perPixelX, y = t.y() / sc_.perPixelY;
+                if (!Finite(x, y) || x > box_.x1 || y > box_.y1 || y < -1000 || x < -20000) continue;
+                const QPointF base(std::nearbyint(x), std::nearbyint(y) + fm.ascent());
+                // A label the picture's edge would cut reads as another
+                // ("50.000kN" as "0.000kN"): it takes another place or none.
+                const QRectF inked = fm.tightBoundingRect(text).translated(base);
+                if (inked.left() < 0 || inked.top() < 0 || inked.right() > w_ || inked.bottom() > h_) continue;
+                const QRectF box = ink.translated(base).adjusted(-1, -1, 1, 1);
+                if (Taken(taken, box)) continue;
+                if (!maskable) maskable = {base, box};
+                if (!Covers(box)) {
+                    clear = {base, box};
+                    break;
+                }
+                // A point's number and a load's magnitude step aside from a
+                // line; the others keep their row and mask it.
+                if (l.rank != Rank::Point && l.rank != Rank::Load) break;
+            }
+            const bool masked = !clear;
+            const auto& place = clear ? clear : maskable;
+            if (!place) continue;
+            if (masked) {
+                p_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                p_.fillRect(place->second, PaletteQColor(kBackground));
+                Apply(false);
+            }
+            p_.drawText(place->first, text);
+            Take(taken, place->second);
+            if (layout_) layout_->texts.push_back({place->second, l.text, masked});
+        }
+        labels_.clear();
     }
 
     // Text at the current position that would start left of or above the
@@ -196,18 +295,105 @@ public:
     }
 
 private:
+    // Whether the pen in force leaves a mark.
+    bool Stroked() const { return !(st_.rasterMode == kRasterXorPen && st_.penColour == kBlack); }
+
+    // Whether a box meets a stroke or a patterned area of the picture.
+    bool Covers(const QRectF& box) {
+        FileStrokes();
+        const TextExtentBox b{box};
+        const int c0 = CellX(box.left()), c1 = CellX(box.right()), r0 = CellY(box.top()), r1 = CellY(box.bottom());
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (const int i : cells_[static_cast<std::size_t>(r * cols_ + c)]) {
+                    if (i >= 0) {
+                        if (b.Meets(layout_->lines[static_cast<std::size_t>(i)])) return true;
+                    } else if (AreaMeets(layout_->areas[static_cast<std::size_t>(-1 - i)], box)) {
+                        return true;
+                    }
+                }
+        return false;
+    }
+
+    // The labels written, filed by the cells they cover.
+    bool Taken(const std::vector<QRectF>& taken, const QRectF& box) {
+        FileStrokes();
+        for (int r = CellY(box.top()); r <= CellY(box.bottom()); ++r)
+            for (int c = CellX(box.left()); c <= CellX(box.right()); ++c)
+                for (const int i : takenCells_[static_cast<std::size_t>(r * cols_ + c)])
+                    if (taken[static_cast<std::size_t>(i)].intersects(box)) return true;
+        return false;
+    }
+    void Take(std::vector<QRectF>& taken, const QRectF& box) {
+        FileStrokes();
+        for (int r = CellY(box.top()); r <= CellY(box.bottom()); ++r)
+            for (int c = CellX(box.left()); c <= CellX(box.right()); ++c)
+                takenCells_[static_cast<std::size_t>(r * cols_ + c)].push_back(static_cast<int>(taken.size()));
+        taken.push_back(box);
+    }
+
+    // Whether a polygon and a box share a point inside the box.
+    static bool AreaMeets(const QPolygonF& a, const QRectF& box) {
+        if (!a.boundingRect().intersects(box)) return false;
+        const TextExtentBox b{box};
+        for (qsizetype k = 0; k < a.size(); ++k) {
+            if (box.contains(a[k])) return true;
+            if (b.Meets(QLineF(a[k], a[(k + 1) % a.size()]))) return true;
+        }
+        return a.containsPoint(box.center(), Qt::OddEvenFill);
+    }
+
+    // The strokes and areas filed by square cells over the picture and its
+    // margin, so that a label is tried against the few near it.
+    static constexpr double kCellPx = 32;
+    int CellX(double x) const {
+        return std::clamp(static_cast<int>(std::floor((x - box_.x0) / kCellPx)), 0, cols_ - 1);
+    }
+    int CellY(double y) const {
+        return std::clamp(static_cast<int>(std::floor((y - box_.y0) / kCellPx)), 0, rows_ - 1);
+    }
+    void FileStrokes() {
+        if (filed_) return;
+        filed_ = true;
+        static const PaintLayout kNone;
+        const PaintLayout& layout = layout_ ? *layout_ : kNone;
+        cols_ = static_cast<int>((box_.x1 - box_.x0) / kCellPx) + 1;
+        rows_ = static_cast<int>((box_.y1 - box_.y0) / kCellPx) + 1;
+        cells_.assign(static_cast<std::size_t>(cols_ * rows_), {});
+        takenCells_.assign(static_cast<std::size_t>(cols_ * rows_), {});
+        auto file = [&](const QRectF& r, int index) {
+            for (int y = CellY(r.top()); y <= CellY(r.bottom()); ++y)
+                for (int x = CellX(r.left()); x <= CellX(r.right()); ++x)
+                    cells_[static_cast<std::size_t>(y * cols_ + x)].push_back(index);
+        };
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            const QLineF& l = layout.lines[i];
+            if (l.dx() != 0 && l.dy() != 0 && std::max(std::fabs(l.dx()), std::fabs(l.dy())) > kCellPx) {
+                // A long slanted line: filed along its length, cell by cell.
+                const int n = static_cast<int>(std::max(std::fabs(l.dx()), std::fabs(l.dy())) / kCellPx) + 1;
+                for (int k = 0; k < n; ++k)
+                    file(QRectF(l.pointAt(double(k) / n), l.pointAt(double(k + 1) / n)).normalized(),
+                         static_cast<int>(i));
+            } else {
+                file(QRectF(l.p1(), l.p2()).normalized(), static_cast<int>(i));
+            }
+        }
+        for (std::size_t i = 0; i < layout.areas.size(); ++i)
+            file(layout.areas[i].boundingRect(), -1 - static_cast<int>(i));
+    }
+
     void Apply(bool fill) {
         const Qt::PenStyle ps = st_.penStyle == 2 ? Qt::DotLine : Qt::SolidLine;
         // A black pen under exclusive-or changes no pixel: no stroke at all.
         const bool noStroke = st_.rasterMode == kRasterXorPen && st_.penColour == kBlack;
         QPen pen = noStroke ? QPen(Qt::NoPen)
-                            : QPen(PaletteQColor(st_.penColour), std::max(1, st_.penWidth), ps,
-                                   Qt::RoundCap, fill ? Qt::MiterJoin : Qt::RoundJoin);
+                            : QPen(PaletteQColor(st_.penColour), std::max(1, st_.penWidth), ps, Qt::RoundCap,
+                                   fill ? Qt::MiterJoin : Qt::RoundJoin);
         if (pen != p_.pen()) p_.setPen(pen);
         const QBrush brush = fill ? QBrush(PaletteQColor(st_.fillColour), BrushOf(st_.fillStyle)) : QBrush();
         if (brush != p_.brush()) p_.setBrush(brush);
         const auto mode = st_.rasterMode == kRasterXorPen ? QPainter::RasterOp_SourceXorDestination
-                                              : QPainter::CompositionMode_SourceOver;
+                                                          : QPainter::CompositionMode_SourceOver;
         if (mode != p_.compositionMode()) p_.setCompositionMode(mode);
         if (!fontSet_ || fontSize_ != st_.fontSize || fontBold_ != st_.bold) {
             fontSize_ = st_.fontSize;
@@ -227,6 +413,12 @@ private:
     const TwipsScale& sc_;
     Box box_;
     int w_, h_;
+    PaintLayout* layout_;
+    std::vector<Label> labels_;
+    bool filed_ = false;
+    int cols_ = 0, rows_ = 0;
+    std::vector<std::vector<int>> cells_;  // line index, or -1 - area index
+    std::vector<std::vector<int>> takenCells_;
     bool fontSet_ = false;
     double fontSize_ = 0;
     bool fontBold_ = false;
@@ -268,6 +460,10 @@ public:
         Loads();
         Results();
         Labels();
+        // The labels go on over every stroke, each where it stays readable.
+        const DrawState kept = st_;
+        s_.PlaceLabels();
+        st_ = kept;
         st_.penColour = kCyan;
         st_.fontSize = 9;
         st_.bold = false;
@@ -279,9 +475,7 @@ private:
     void Line(double x1, double y1, double x2, double y2) { s_.Line(Cx(x1), Cy(y1), Cx(x2), Cy(y2)); }
     void Line(const BoundaryPoint& a, const BoundaryPoint& b) { Line(a.X, a.Y, b.X, b.Y); }
 
-    static int Used(int count, std::size_t capacity) {
-        return std::clamp(count, 0, static_cast<int>(capacity));
-    }
+    static int Used(int count, std::size_t capacity) { return std::clamp(count, 0, static_cast<int>(capacity)); }
     const BoundaryPoint* Point(int i) const {
         if (i < 0 || i >= Used(m_.BndPtCount, m_.BndPt.size())) return nullptr;
         return &m_.BndPt[static_cast<std::size_t>(i)];
@@ -337,13 +531,13 @@ private:
             Line(v, -500, v, 500);
             st_.rasterMode = kRasterCopyPen;
             s_.MoveTo(Cx(v) + 50, 0);
-            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v));
+            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v), Surface::Rank::Grid);
         }
         for (int v = -500; v <= 500; v += 10) {
             Line(-500, v, 500, v);
             st_.rasterMode = kRasterCopyPen;
             s_.MoveTo(0, Cy(v) + 50);
-            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v));
+            if (!s_.StartsOutside()) s_.Print(PrintedNumber(v), Surface::Rank::Grid);
         }
     }
 
@@ -358,7 +552,7 @@ private:
             Line(x, -500, x, 500);
             st_.rasterMode = kRasterCopyPen;
             s_.MoveTo(Cx(x) + 50, nameTop);
-            s_.Print(m_.Cond.CalcPosName[static_cast<std::size_t>(i)]);
+            s_.Print(m_.Cond.CalcPosName[static_cast<std::size_t>(i)], Surface::Rank::Name);
         }
         st_.penStyle = 0;
         st_.penWidth = 3;
@@ -373,10 +567,14 @@ private:
         st_.penWidth = 1;
         st_.penStyle = 0;
         st_.penColour = kCyan;
+        const double h = s_.TextHeightTwips();
         for (int i = 0; i < Used(m_.BndPtCount, m_.BndPt.size()); ++i) {
             const BoundaryPoint& p = m_.BndPt[static_cast<std::size_t>(i)];
             s_.Circle(Cx(p.X), Cy(p.Y), 40);
-            s_.Print(PrintedNumber(i + 1));
+            // Below right of the point, else above it, else a little apart.
+            const double x = Cx(p.X), y = Cy(p.Y);
+            s_.Print(PrintedNumber(i + 1), Surface::Rank::Point,
+                     {{x, y}, {x, y - h}, {x + 60, y + 60}, {x + 60, y - h - 60}});
         }
         const bool tool9 = ToolSays(ed_, ed_.cmd_mode, &CanvasTool::MarksCutLines) ||
                            ToolSays(ed_, ed_.old_mode, &CanvasTool::MarksCutLines);
@@ -419,11 +617,19 @@ private:
     }
 
     void Loads() {
-        auto label = [&](double v, const char* unit) { s_.Print(LoadLabel(v, unit)); };
+        // Above the load, else a row higher at a time.
+        const double rowH = s_.TextHeightTwips();
+        auto label = [&](double v, const char* unit) {
+            const double x = st_.textX, y = st_.textY;
+            s_.Print(LoadLabel(v, unit), Surface::Rank::Load,
+                     {{x, y}, {x, y - rowH}, {x, y - 2 * rowH}, {x, y - 3 * rowH}});
+        };
         st_.penColour = kYellow;
         for (int i = 0; i < Used(m_.StripLoadCount, m_.StripLoad.size()); ++i) {
             const LoadRec& r = m_.StripLoad[static_cast<std::size_t>(i)];
-            const double h = 0.1 * r.Load;
+            // An unloading stands above the ground as a load does; its label
+            // carries the sign.
+            const double h = 0.1 * std::fabs(r.Load);
             SoilBlock shape;
             shape.nPt = 4;
             shape.PX = {r.X1, r.X1, r.X2, r.X2};
@@ -439,7 +645,7 @@ private:
         auto arrows = [&](const auto& table, i16 count, double perUnit, const char* unit) {
             for (int i = 0; i < Used(count, table.size()); ++i) {
                 const LoadRec& r = table[static_cast<std::size_t>(i)];
-                const double h = perUnit * r.Load;
+                const double h = perUnit * std::fabs(r.Load);
                 SoilBlock shape;
                 shape.nPt = 3;
                 shape.PX = {r.X1, r.X1 - 1, r.X1 + 1};
@@ -461,6 +667,7 @@ private:
         st_.penColour = kRed;
         // Before a run the reset rows would all sit at the origin.
         if (!opt_.resultsRead) return;
+        const double rowH = s_.TextHeightTwips();
         for (int k = 0; k < kProfileRows; ++k) {
             const ResultRow& r = m_.SettledSurface[static_cast<std::size_t>(k)];
             s_.Circle(Cx(r.x), Cy(r.y - r.v), 12);
@@ -471,8 +678,11 @@ private:
                 const ResultRow& r = m_.CalcPosResult[static_cast<std::size_t>(k)];
                 // The engine writes x with six decimals.
                 if (!(std::fabs(r.x - x) <= 0.0005) || !(r.v > 0.0005)) continue;
-                s_.MoveTo(Cx(x) + 50, std::trunc(heightTwips_) - 300);
-                s_.Print(SettlementLabel(r.v));
+                // Along the bottom edge; a row higher where a neighbour's
+                // settlement stands.
+                std::vector<QPointF> rows;
+                for (int k = 0; k < 8; ++k) rows.emplace_back(Cx(x) + 50, std::trunc(heightTwips_) - 300 - k * rowH);
+                s_.Print(SettlementLabel(r.v), Surface::Rank::Result, std::move(rows));
                 break;
             }
         }
@@ -485,8 +695,9 @@ private:
             st_.penColour = colour;
             for (int i = 0; i < Used(count, table.size()); ++i) {
                 const SoilBlock& b = table[static_cast<std::size_t>(i)];
-                s_.MoveTo(Cx(b.CX) - 100, Cy(b.CY) - 100);
-                s_.Print(letter + PrintedNumber(i + 1));
+                const double x = Cx(b.CX) - 100, y = Cy(b.CY) - 100;
+                s_.Print(letter + PrintedNumber(i + 1), Surface::Rank::Name,
+                         {{x, y}, {x, y - 150}, {x, y + 150}, {x - 300, y}, {x + 300, y}});
             }
         };
         kind(m_.CutBlock, m_.CutCount, 10, "K");
@@ -515,8 +726,8 @@ void SectionPainter::UpdateBand(const Model& m, EditorState& ed, int from) {
     state_.rasterMode = kRasterXorPen;
     auto cx = [&](double x) { return std::trunc((x - ed.ViewLeftX) * ed.ViewScale); };
     auto cy = [&](double y) { return std::trunc((ed.ViewTopY - y) * ed.ViewScale); };
-    band_ = {true, cx(s.X), cy(s.Y), cx(ed.CursorX), cy(ed.CursorY), state_.penColour, state_.penWidth,
-             state_.penStyle};
+    band_ = {true,           cx(s.X),          cy(s.Y),         cx(ed.CursorX),
+             cy(ed.CursorY), state_.penColour, state_.penWidth, state_.penStyle};
     ed.RubberEndX = ed.CursorX;
     ed.RubberEndY = ed.CursorY;
 }
@@ -534,7 +745,8 @@ void SectionPainter::FullRepaint(QImage& picture, const Model& m, EditorState& e
     band_.shown = false;  // the band starts again from zero length
     if (picture.isNull()) return;
     PrepareImage(picture, scale_);
-    Surface s(picture, state_, scale_);
+    layout_ = {};
+    Surface s(picture, state_, scale_, &layout_);
     Repaint(s, m, ed, opt, picture.height() * scale_.perPixelY).Run();
 }
 

@@ -8,7 +8,11 @@
 // picture plus a margin before anything is converted to an integer, so a far
 // point can neither overflow nor bend an edge.
 #include <QImage>
+#include <QLineF>
+#include <QPolygonF>
+#include <QRectF>
 #include <string>
+#include <vector>
 
 #include "editing/editor_state.hpp"
 #include "platform/twips.hpp"
@@ -25,15 +29,15 @@ inline constexpr int kRasterXorPen = 7;    // exclusive-or of pen and picture
 inline constexpr int kRasterCopyPen = 13;  // plain pen
 
 struct DrawState {
-    int penColour = 11;    // 16-colour palette number, also the text colour
-    int penWidth = 1;      // pixels
-    int penStyle = 0;      // 0 solid, 2 dotted
+    int penColour = 11;  // 16-colour palette number, also the text colour
+    int penWidth = 1;    // pixels
+    int penStyle = 0;    // 0 solid, 2 dotted
     int rasterMode = kRasterCopyPen;
     int fillColour = 0;
-    int fillStyle = 1;     // 0 solid, 1 none, 2 horizontal, 3 vertical, 7 diagonal cross hatch
-    double fontSize = 9;   // points
+    int fillStyle = 1;    // 0 solid, 1 none, 2 horizontal, 3 vertical, 7 diagonal cross hatch
+    double fontSize = 9;  // points
     bool bold = false;
-    double textX = 0;      // current text position, twips
+    double textX = 0;  // current text position, twips
     double textY = 0;
 
     friend bool operator==(const DrawState&, const DrawState&) = default;
@@ -48,6 +52,27 @@ struct RubberBand {
     int colour = 11;
     int width = 1;
     int style = 0;
+};
+
+// What the last full repaint put on the picture, in pixels: every stroke
+// (grid, boundary, position and load lines, guides), every patterned or
+// dotted area (hatched loads and cuts, the settled surface's dots) and every
+// label's box (its ink, a pixel larger all round and half a blank wider on
+// either side, so that two labels never run together), with whether the
+// label was drawn on a background of its own that hides what lies under it.
+// The labels go on last, the settlements first and the grid's values last;
+// none covers another, and one that covers a stroke or area is masked (a
+// point's number and a load's magnitude first step aside from it); a label
+// with no place free of other labels is left out.
+struct PaintLayout {
+    struct Text {
+        QRectF box;
+        std::string text;
+        bool masked = false;
+    };
+    std::vector<QLineF> lines;
+    std::vector<QPolygonF> areas;
+    std::vector<Text> texts;
 };
 
 // What the repaint needs beside the model and the editor state.
@@ -92,6 +117,7 @@ public:
     QImage Shown(const QImage& picture) const;
 
     const RubberBand& Band() const { return band_; }
+    const PaintLayout& Layout() const { return layout_; }
     DrawState& State() { return state_; }
     const DrawState& State() const { return state_; }
 
@@ -104,6 +130,7 @@ private:
     TwipsScale scale_;
     DrawState state_;
     RubberBand band_;
+    PaintLayout layout_;
 };
 
 }  // namespace kova

@@ -16,6 +16,7 @@
 #include "engine/stress.hpp"
 #include "rules/drain_rule.hpp"
 #include "textio/cformat.hpp"
+#include "textio/fieldfile.hpp"
 #include "textio/numfmt.hpp"
 
 namespace kova::engine {
@@ -169,22 +170,23 @@ Outline OutlineOf(const CalcInput& in, int count, const std::array<int, kMaxBloc
     return o;
 }
 
+// The extent of an outline on one axis.
+std::pair<double, double> Extent(const Outline& o, double Node::*axis) {
+    double lo = 0, hi = 0;
+    for (int k = 0; k < o.n; ++k) {
+        lo = k == 0 ? o.v[k].*axis : std::min(lo, o.v[k].*axis);
+        hi = k == 0 ? o.v[k].*axis : std::max(hi, o.v[k].*axis);
+    }
+    return {lo, hi};
+}
+
 // Whether two outlines lie apart: their extents meet in no more than a line
 // (side by side, one above the other), so that they can neither cross nor
 // share any height.
 bool Apart(const Outline& a, const Outline& b) {
-    auto extent = [](const Outline& o, double Node::*axis) {
-        double lo = 0, hi = 0;
-        for (int k = 0; k < o.n; ++k) {
-            const double v = o.v[k].*axis;
-            lo = k == 0 ? v : std::min(lo, v);
-            hi = k == 0 ? v : std::max(hi, v);
-        }
-        return std::pair{lo, hi};
-    };
     for (double Node::*axis : {&Node::x, &Node::y}) {
-        const auto [alo, ahi] = extent(a, axis);
-        const auto [blo, bhi] = extent(b, axis);
+        const auto [alo, ahi] = Extent(a, axis);
+        const auto [blo, bhi] = Extent(b, axis);
         if (!(std::min(ahi, bhi) > std::max(alo, blo))) return true;
     }
     return false;
@@ -201,39 +203,6 @@ bool SelfCrossing(const Outline& o) {
             if (i == 0 && j == n - 1) continue;
             if (ProperCrossing(o.at(i), o.at(i + 1), o.at(j), o.at(j + 1))) return true;
         }
-    }
-    return false;
-}
-
-// Where the vertical at x enters and leaves an outline, as the soil column
-// takes it (the highest and the lowest crossing); false when it misses.
-template <class Rec>
-bool Span(const CalcInput& in, const Rec& s, double x, double& top, double& bottom) {
-    intersect_polygon_vertical(in, s.vertex_count, s.vertices.data(), x, top, bottom);
-    return !(std::fabs(top - bottom) < 0.001 || top < -9999.9);
-}
-
-// Whether two layers (or two blocks of one kind) share ground: their
-// outlines cross, or on some vertical both take more than a millimetre of
-// the same height, so that the column would drop one of them or count that
-// ground twice (a load twice). The verticals tried lie midway between the
-// abscissas of the vertices of both.
-template <class Rec>
-bool Overlap(const CalcInput& in, const Rec& a, const Outline& oa, const Rec& b, const Outline& ob) {
-    if (Apart(oa, ob)) return false;
-    for (int i = 0; i < oa.n; ++i)
-        for (int j = 0; j < ob.n; ++j)
-            if (ProperCrossing(oa.at(i), oa.at(i + 1), ob.at(j), ob.at(j + 1))) return true;
-    std::vector<double> xs;
-    for (const Outline* o : {&oa, &ob})
-        for (int k = 0; k < o->n; ++k) xs.push_back(o->v[k].x);
-    std::sort(xs.begin(), xs.end());
-    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-        if (!(xs[k + 1] - xs[k] > 0.002)) continue;
-        const double x = (xs[k] + xs[k + 1]) / 2;
-        double ta, ba, tb, bb;
-        if (!Span(in, a, x, ta, ba) || !Span(in, b, x, tb, bb)) continue;
-        if (std::min(ta, tb) - std::max(ba, bb) > 0.001) return true;
     }
     return false;
 }
@@ -288,10 +257,6 @@ double Meeting(const double p[2], const double q[2]) {
     return -1;
 }
 
-// The thinnest ground the soil column takes (m), as Span: a fill and a
-// layer that share no more on any vertical share no ground.
-constexpr double kSharedHeightTolerance = 0.001;
-
 // The greatest height two outlines share on one vertical. Between two
 // neighbouring abscissas of the vertices of both, each outline's top and
 // bottom are straight, so the shared height is concave there and greatest
@@ -319,6 +284,26 @@ double SharedHeight(const Outline& a, const Outline& b) {
     return most;
 }
 
+// The one tolerance of every overlap check (m): two outlines that share
+// no more height than this on any vertical meet rather than overlap. The
+// editor rounds picked points to 1 mm, so a toe placed on a slope may lie a
+// fraction of a millimetre inside it; and the soil column takes nothing
+// thinner than 1 mm. Like Side's, it grows with the size of the
+// coordinates, to stay above the rounding of the arithmetic far from the
+// origin.
+double OverlapTolerance(const Outline& a, const Outline& b) {
+    double size = 1;
+    for (const Outline* o : {&a, &b})
+        for (int k = 0; k < o->n; ++k) size = std::max({size, std::fabs(o->v[k].x), std::fabs(o->v[k].y)});
+    return 0.001 + 1e-12 * size;
+}
+
+// Whether two outlines overlap: the one test of two layers, two blocks of
+// one kind, and a fill and a layer. The shared height is exact between
+// the vertices, so a crossing of the outlines is one case of it: a crossing
+// that shares no more than the tolerance is a toe rounded onto a slope.
+bool Overlap(const Outline& a, const Outline& b) { return SharedHeight(a, b) > OverlapTolerance(a, b); }
+
 // The faults of the blocks of one kind (embankments or cuts): an outline
 // that crosses itself, one that overhangs, two that overlap. Returns the
 // outlines, empty where the block has one of the first two faults.
@@ -344,7 +329,7 @@ std::vector<Outline> BlockFaults(const CalcInput& in, const std::array<Rec, N>& 
     }
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j)
-            if (!bad[i] && !bad[j] && Overlap(in, blocks[i], outline[i], blocks[j], outline[j]))
+            if (!bad[i] && !bad[j] && Overlap(outline[i], outline[j]))
                 out.push_back(
                     CFormat("%s %d と%s %d の外形線が重なっています（重なった部分が二重に数えられます）。"
                             "構成点の位置を確認してください。",
@@ -352,6 +337,108 @@ std::vector<Outline> BlockFaults(const CalcInput& in, const std::array<Rec, N>& 
     for (int i = 0; i < count; ++i)
         if (bad[i]) outline[i] = Outline{};
     return outline;
+}
+
+// The part [lo, hi] of [0, 1] where the line a + b f is not negative;
+// false when there is none.
+bool NotNegative(double a, double b, double& lo, double& hi) {
+    if (b == 0) return a >= 0;
+    const double f = -a / b;
+    if (b > 0) lo = std::max(lo, f);
+    else hi = std::min(hi, f);
+    return lo <= hi;
+}
+
+// Where a fill hangs over air: a stretch wider than the tolerance along
+// which the ground just under its lower edge (the tolerance below it) lies
+// in no soil layer and no other fill, as the column takes them (between
+// their lowest and highest edge). Returns the middle of the first such
+// stretch, or NaN when the fill rests on something everywhere. Between two
+// neighbouring abscissas of the vertices every edge is straight, so the part
+// of such an interval that one outline holds up is found exactly; a
+// vertical face lies between intervals and is never air. Cuts lie in the
+// ground by design and neither hold a fill up nor leave air under it.
+double AirUnder(const Outline& fill, const std::vector<const Outline*>& others) {
+    const auto [xlo, xhi] = Extent(fill, &Node::x);
+    const auto [ylo, yhi] = Extent(fill, &Node::y);
+    // Only an outline that reaches the height of the fill's lower edge can
+    // hold it up.
+    std::vector<const Outline*> near;
+    std::vector<double> xs;
+    for (int k = 0; k < fill.n; ++k) xs.push_back(fill.v[k].x);
+    double tol = 0.001;
+    for (const Outline* o : others) {
+        if (o->n == 0) continue;
+        const auto [oxlo, oxhi] = Extent(*o, &Node::x);
+        const auto [oylo, oyhi] = Extent(*o, &Node::y);
+        // (A metre of margin is more than any tolerance.)
+        if (oxhi < xlo || oxlo > xhi || oyhi < ylo - 1 || oylo > yhi) continue;
+        near.push_back(o);
+        tol = std::max(tol, OverlapTolerance(fill, *o));
+        for (int k = 0; k < o->n; ++k)
+            if (o->v[k].x > xlo && o->v[k].x < xhi) xs.push_back(o->v[k].x);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    // The stretches nothing holds up, those that touch joined.
+    std::vector<std::pair<double, double>> bare;
+    auto addBare = [&](double a, double b) {
+        if (!(b > a)) return;
+        if (!bare.empty() && bare.back().second >= a)
+            bare.back().second = std::max(bare.back().second, b);
+        else
+            bare.emplace_back(a, b);
+    };
+    std::vector<std::pair<double, double>> held;
+    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+        const double x0 = xs[k], x1 = xs[k + 1];
+        auto at = [&](double f) { return f >= 1 ? x1 : x0 + (x1 - x0) * f; };
+        double ft[2], fb[2];
+        if (!EdgesOver(fill, x0, x1, ft, fb)) continue;
+        // The parts of [x0, x1] (as fractions) where an outline holds the
+        // point the tolerance under the fill's lower edge.
+        held.clear();
+        const double y0 = fb[0] - tol, y1 = fb[1] - tol;
+        for (const Outline* o : near) {
+            double ot[2], ob[2];
+            if (!EdgesOver(*o, x0, x1, ot, ob)) continue;
+            double lo = 0, hi = 1;
+            if (NotNegative(ot[0] - y0, (ot[1] - ot[0]) - (y1 - y0), lo, hi) &&
+                NotNegative(y0 - ob[0], (y1 - y0) - (ob[1] - ob[0]), lo, hi))
+                held.emplace_back(lo, hi);
+        }
+        std::sort(held.begin(), held.end());
+        double reach = 0;  // held up from 0 to here
+        for (const auto& [lo, hi] : held) {
+            if (lo > reach) addBare(at(reach), at(lo));
+            reach = std::max(reach, hi);
+        }
+        if (reach < 1) addBare(at(reach), x1);
+    }
+    for (const auto& [a, b] : bare)
+        if (b - a > tol) return a + (b - a) / 2;
+    return std::nan("");
+}
+
+std::string FileLineText(int line, const std::string& reason) {
+    return "条件ファイル(CAL_TNK.DAT)の" + FaultText(line, reason);
+}
+
+// The vertices of one kind of block that name no boundary point.
+template <class Rec, std::size_t N>
+void VertexNumberFaults(const CalcInput& in, const std::array<Rec, N>& blocks, int count, const char* kind,
+                        std::vector<std::string>& out) {
+    for (int i = 0; i < std::clamp(count, 0, static_cast<int>(N)); ++i) {
+        const Rec& b = blocks[i];
+        for (int k = 0; k < std::clamp<int>(b.vertex_count, 0, kMaxBlockVertices); ++k) {
+            const int number = b.vertices[k];
+            if (number >= 1 && number <= in.node_count) continue;
+            out.push_back(FileLineText(b.vertex_line + k,
+                                       CFormat("%s %d の構成点 %d の境界点番号 %d の境界点がありません"
+                                               "（境界点は 1～%d です）。",
+                                               kind, i + 1, k + 1, number, in.node_count)));
+        }
+    }
 }
 
 const char* DrainFaultText(DrainFault f) {
@@ -381,6 +468,31 @@ std::vector<std::string> curve_faults(const CalcInput& in) {
     return out;
 }
 
+std::vector<std::string> point_number_faults(const CalcInput& in) {
+    std::vector<std::string> out;
+    // The boundary points are numbered 1 to their count, each once: every
+    // other number leaves a point undefined, read as (0, 0).
+    const int n = std::clamp(in.node_count, 0, kMaxNodeNumber);
+    std::vector<int> first(kMaxNodeNumber + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const int number = in.node_numbers[i];
+        const int line = in.node_line + i;
+        if (number < 1 || number > n)
+            out.push_back(FileLineText(line, CFormat("境界点番号 %d が 1～%d の範囲にありません（境界点は %d 点です）。",
+                                                     number, n, n)));
+        else if (first[number] != 0)
+            out.push_back(FileLineText(line, CFormat("境界点番号 %d が二度あります（%d行目と同じ番号です）。", number,
+                                                     first[number])));
+        else
+            first[number] = line;
+    }
+    VertexNumberFaults(in, in.soil, in.soil_count, "土層", out);
+    VertexNumberFaults(in, in.blocks, in.block_count, "盛土", out);
+    // Without the cut flag the cut blocks take no part in the calculation.
+    if (in.UseCutPreload != 0) VertexNumberFaults(in, in.cuts, in.cut_count, "切土", out);
+    return out;
+}
+
 std::vector<std::string> outline_faults(const CalcInput& in) {
     std::vector<std::string> out;
     const char* tail = "の外形線が交差しています（構成点が折り返しています）。構成点の位置を確認してください。";
@@ -395,7 +507,7 @@ std::vector<std::string> outline_faults(const CalcInput& in) {
     // A folded outline is named above; whatever it overlaps follows from it.
     for (int i = 0; i < layers; ++i)
         for (int j = i + 1; j < layers; ++j)
-            if (!folded[i] && !folded[j] && Overlap(in, in.soil[i], soil[i], in.soil[j], soil[j]))
+            if (!folded[i] && !folded[j] && Overlap(soil[i], soil[j]))
                 out.push_back(CFormat("土層 %d と土層 %d の外形線が重なっています（同じ地盤が二つの土層に含まれます）。"
                                       "構成点の位置を確認してください。",
                                       i + 1, j + 1));
@@ -405,19 +517,37 @@ std::vector<std::string> outline_faults(const CalcInput& in) {
     // design and is not checked.
     for (std::size_t b = 0; b < fills.size(); ++b)
         for (int i = 0; i < layers; ++i)
-            if (fills[b].n > 0 && !folded[i] && SharedHeight(fills[b], soil[i]) > kSharedHeightTolerance)
+            if (fills[b].n > 0 && !folded[i] && Overlap(fills[b], soil[i]))
                 out.push_back(CFormat("盛土 %d と土層 %d の外形線が重なっています（重なった部分が土層としても盛土の荷重としても"
                                       "数えられます）。構成点の位置を確認してください。",
                                       static_cast<int>(b) + 1, i + 1));
+    // Each column of a fill acts at its own base: a fill must rest on
+    // ground or on another fill all along.
+    for (std::size_t b = 0; b < fills.size(); ++b) {
+        if (fills[b].n == 0) continue;
+        std::vector<const Outline*> others;
+        for (int i = 0; i < layers; ++i) others.push_back(&soil[i]);
+        for (std::size_t j = 0; j < fills.size(); ++j)
+            if (j != b) others.push_back(&fills[j]);
+        const double x = AirUnder(fills[b], others);
+        if (!std::isnan(x))
+            out.push_back(CFormat("盛土 %d の下端が x = %.3f m で土層にも他の盛土にも載っていません（下に何もない盛土は"
+                                  "計算できません）。構成点の位置を確認してください。",
+                                  static_cast<int>(b) + 1, x));
+    }
     // Without the cut flag the cut blocks take no part in the calculation.
     if (in.UseCutPreload != 0) BlockFaults(in, in.cuts, std::clamp(in.cut_count, 0, kMaxCutBlocks), "切土", out);
     return out;
 }
 
 void check_input_meaning(const CalcInput& in, MessageSink& messages) {
-    std::vector<std::string> faults = curve_faults(in);
-    std::vector<std::string> outlines = outline_faults(in);
-    for (std::string& f : outlines) faults.push_back(std::move(f));
+    std::vector<std::string> faults = point_number_faults(in);
+    // An outline through a missing point is no outline: its faults would
+    // only follow from the missing point.
+    const bool pointsKnown = faults.empty();
+    for (std::string& f : curve_faults(in)) faults.push_back(std::move(f));
+    if (pointsKnown)
+        for (std::string& f : outline_faults(in)) faults.push_back(std::move(f));
     for (const std::string& f : faults) messages.Show(Message{f, "error", MsgIcon::None, MsgButtons::Ok, 0});
     if (!faults.empty()) throw RunAborted("input refused");
 }

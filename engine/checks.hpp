@@ -33,19 +33,28 @@ int effective_method(const CalcInput& in, const SoilLayerRec& layer);
 // is named as read.
 std::vector<std::string> curve_faults(const CalcInput& in);
 
+// Every boundary point whose number lies outside 1 to the count of points
+// or is given a second time, and every vertex of a soil layer, embankment
+// or (with the cut flag) cut block that names a number outside 1 to that
+// count: one text per fault, naming the line of the file.
+std::vector<std::string> point_number_faults(const CalcInput& in);
+
 // Every soil layer, embankment and (with the cut flag) cut block whose
 // outline crosses itself (an outline folded over, such as a bottom point
 // moved above the top), every embankment or cut block that overhangs (a
 // vertical crosses its outline more than twice), every two soil layers and
 // every two blocks of one kind that overlap, every embankment that shares
-// ground with a soil layer (more than the tolerance of the outlines on
-// some vertical: that band would be counted as ground and as load; a cut
-// lies in the ground by design): one text per fault. The column takes an
-// outline in either direction.
+// ground with a soil layer (a cut lies in the ground by design), all four
+// by one tolerance: more than 1 mm of the same height on some vertical;
+// and every embankment that hangs over air (its lower edge, along more
+// than that tolerance, more than it above every soil layer and every other
+// embankment; a vertical face is not air, a cut counts for nothing): one
+// text per fault. The column takes an outline in either direction.
 std::vector<std::string> outline_faults(const CalcInput& in);
 
-// Shows every fault of the two checks above, one message each, and throws
-// RunAborted when there was any.
+// Shows every fault of the checks above, one message each (the outlines
+// only when every point they name exists), and throws RunAborted when
+// there was any.
 void check_input_meaning(const CalcInput& in, MessageSink& messages);
 
 // Once per run, ahead of the positions: one message for every

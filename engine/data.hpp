@@ -75,6 +75,7 @@ struct SoilLayerRec {
     i16 curve_cv = 0;
     double cc = 0;          // compression index
     std::array<int, kMaxBlockVertices> vertices{};  // point numbers 1..500
+    int vertex_line = 0;    // the file's line of the first vertex (the others follow)
     i16 drain_kind = 0;     // 0 none, 1 triangular, 2 square pattern
     double drain_spacing = 0;   // d (m)
     double drain_diameter = 0;  // dw (m)
@@ -91,6 +92,7 @@ struct LoadBlockRec {
     double label_y = 0;
     i16 vertex_count = 0;
     std::array<int, kMaxBlockVertices> vertices{};
+    int vertex_line = 0;
     i16 stage = 0;          // 1..5
     int start_day = 0;
     int days = 0;
@@ -102,6 +104,7 @@ struct CutBlockRec {
     double label_y = 0;
     i16 vertex_count = 0;
     std::array<int, kMaxBlockVertices> vertices{};
+    int vertex_line = 0;
 };
 
 // Pressures in kN/m2 (converted while reading); values: void ratio (e-logP
@@ -142,6 +145,11 @@ struct CalcInput {
 
     int node_count = 0;                                // as read
     std::array<Node, kMaxNodeNumber + 1> nodes{};      // indexed by number
+    // The point numbers in the order read, and the line of the first of
+    // them (the others follow): the checks name the line of a number that
+    // is out of range or given twice.
+    std::array<int, kMaxNodeNumber> node_numbers{};
+    int node_line = 0;
 
     int soil_count = 0;
     std::array<SoilLayerRec, kMaxSoilLayers> soil{};
@@ -416,6 +424,9 @@ struct EngineState : PositionState {
     // Where the report writers put their files: straight on disk when null,
     // else into this batch, written later in order.
     print::FileBatch* report_files = nullptr;
+    // The result and report files the run has begun to put on disk: a run
+    // that fails removes them (run_calculation).
+    std::vector<std::filesystem::path> files_begun;
     // Set on the state of a worker that starts on the positions before the
     // settlement profile is known: called before a drawing reads `profile`,
     // it waits until the profile is there and copies it in.

@@ -2,6 +2,7 @@
 // Call points of the run for the report and drawing files. The defaults in
 // print_hooks_default.cpp write nothing; the report writers replace them.
 // A hook that must end the run shows its message and throws RunAborted.
+// Every file a hook puts on disk is added to st.files_begun first.
 #include <exception>
 #include <string>
 
@@ -26,13 +27,14 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
 // After the position's tnk1.csv line has been written: puts the prepared
 // files on disk in the order they were opened, then raises the failure of
 // preparing them, if any; a fault that names no file is told of `place`.
-void print_position_report(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
-                           const std::string& place);
+void print_position_report(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                           MessageSink& messages, const std::string& place);
 
 // Once st.profile is complete: prepares TNK_MAX.PZK in `files`, any failure
 // kept in `failure`.
 void prepare_max_profile(EngineState& st, print::FileBatch& files, std::exception_ptr& failure);
 // Last: writes TNK_MAX.PZK as prepared, then raises the failure, if any.
-void print_max_profile(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages);
+void print_max_profile(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                       MessageSink& messages);
 
 }  // namespace kova::engine

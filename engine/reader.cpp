@@ -123,6 +123,7 @@ void ReadOutline(InputLines& in, Block& b) {
         LineScan v = in.Next();
         v.Int();
         b.vertices[k] = PointNumber(v);
+        if (k == 0) b.vertex_line = v.Line();
     }
     LineScan label = in.Next();
     b.label_x = label.Real(Item::X);
@@ -173,6 +174,8 @@ void ReadAll(InputLines& in, CalcInput& d) {
     for (int i = 0; i < d.node_count; ++i) {
         LineScan l = in.Next();
         int n = PointNumber(l);
+        d.node_numbers[i] = n;
+        if (i == 0) d.node_line = l.Line();
         d.nodes[n].x = l.Real(Item::X);
         d.nodes[n].y = l.Real(Item::Y);
         if (i == 0 || d.nodes[n].y < d.node_ymin) d.node_ymin = d.nodes[n].y;

@@ -20,14 +20,12 @@ std::filesystem::path report_path(const EngineState& st, std::string_view name) 
     return st.folder / std::string(name);
 }
 
-print::PageWriter open_report_page(const EngineState& st, std::string_view name,
-                                   std::string_view title) {
-    return print::PageWriter(report_path(st, name), title, report_stamp(st.stamp),
-                             print::DateLineStyle::Engine, st.report_files);
+print::PageWriter open_report_page(const EngineState& st, std::string_view name, std::string_view title) {
+    return print::PageWriter(report_path(st, name), title, report_stamp(st.stamp), print::DateLineStyle::Engine,
+                             st.report_files);
 }
 
-print::DrawingWriter open_report_drawing(const EngineState& st, std::string_view name,
-                                         std::string_view sizeLine) {
+print::DrawingWriter open_report_drawing(const EngineState& st, std::string_view name, std::string_view sizeLine) {
     return print::DrawingWriter(report_path(st, name), sizeLine, st.report_files);
 }
 
@@ -92,7 +90,7 @@ void draw_section_frame(print::DrawingWriter& w) {
 namespace {
 
 struct Outline {
-    std::vector<double> X, Y;   // section coordinates
+    std::vector<double> X, Y;  // section coordinates
 };
 
 template <class Block>
@@ -106,12 +104,16 @@ Outline block_outline(const CalcInput& in, const Block& b) {
     return o;
 }
 
-// Section point to drawing point relative to the section origin.
+// Section point to drawing point relative to the section origin. Every line
+// is kept on the board, so that no label is later put across it.
 struct Mapper {
     const SectionScale& sc;
     print::DrawingWriter& w;
+    print::TextBoard& board;
     void line(double X1, double Y1, double X2, double Y2, int type, int pen) const {
-        w.Line(sc.ox(), sc.oy(), sc.v(Y1), -sc.u(X1), sc.v(Y2), -sc.u(X2), type, pen);
+        const int x1 = sc.v(Y1), y1 = -sc.u(X1), x2 = sc.v(Y2), y2 = -sc.u(X2);
+        w.Line(sc.ox(), sc.oy(), x1, y1, x2, y2, type, pen);
+        board.KeepLine(sc.ox(), sc.oy(), x1, y1, x2, y2);
     }
 };
 
@@ -122,10 +124,107 @@ void draw_outline(const Mapper& m, const Outline& o, int lineType) {
     for (int k = 0; k + 1 < n; ++k) m.line(o.X[k], o.Y[k], o.X[k + 1], o.Y[k + 1], lineType, 2);
 }
 
-void draw_label(const Mapper& m, print::TextBoard& board, double lx, double ly, const std::string& text) {
-    const int x = m.sc.v(ly) + 50, y = -m.sc.u(lx);
-    board.Take(print::TextExtentOf(m.sc.ox() + x, m.sc.oy() + y, 50, 90, text));
-    m.w.Text(m.sc.ox(), m.sc.oy(), x, y, 50, 50, 90, 2, text);
+// Whether (x, y) lies inside the closed polygon (even-odd rule).
+bool inside(const std::vector<double>& xs, const std::vector<double>& ys, double x, double y) {
+    bool in = false;
+    const std::size_t n = xs.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+        if ((ys[i] > y) != (ys[j] > y) && x < xs[j] + (xs[i] - xs[j]) * (y - ys[j]) / (ys[i] - ys[j])) in = !in;
+    return in;
+}
+
+// A block's name ("S1", "M2", "K3"): at its label point where that is
+// inside the outline and clear of every line and label, else at the nearest
+// such place inside; in a block too thin for it, the nearest place whose
+// middle lies inside and that covers no other label (lines may cross a
+// name, never a figure), else the nearest place beside it that covers no
+// other label. The search starts at the label point, or, when
+// that lies outside, at the nearest point inside the outline. Where nothing
+// is found it stays at its label point.
+void draw_label(const Mapper& m, print::TextBoard& board, const Outline& o, double lx, double ly,
+                const std::string& text) {
+    constexpr int kCell = 50, kGap = 10, kStep = 10, kReach = 1000;
+    const int ox = m.sc.ox(), oy = m.sc.oy();
+    std::vector<double> xs, ys;
+    double area = 0, cx = 0, cy = 0;
+    for (std::size_t k = 0; k < o.X.size(); ++k) {
+        xs.push_back(m.sc.v(o.Y[k]));
+        ys.push_back(-m.sc.u(o.X[k]));
+    }
+    for (std::size_t i = 0, j = xs.size() - 1; i < xs.size(); j = i++) {
+        const double c = xs[j] * ys[i] - xs[i] * ys[j];
+        area += c;
+        cx += (xs[j] + xs[i]) * c;
+        cy += (ys[j] + ys[i]) * c;
+    }
+    const print::TextExtent size = print::TextExtentOf(0, 0, kCell, 90, text);
+    // The text's lower-left corner (x, y), relative to the origin.
+    const int ax = m.sc.v(ly) + kCell, ay = -m.sc.u(lx);
+    auto at = [&](int x, int y) { return print::TextExtentOf(ox + x, oy + y, kCell, 90, text); };
+    auto isInside = [&](const print::TextExtent& e) {
+        for (int px : {e.left, e.right})
+            for (int py : {e.top, e.bottom})
+                if (!inside(xs, ys, px - ox, py - oy)) return false;
+        return true;
+    };
+    auto middleInside = [&](const print::TextExtent& e) {
+        return inside(xs, ys, (e.left + e.right) / 2.0 - ox, (e.top + e.bottom) / 2.0 - oy);
+    };
+    auto clearOfTexts = [&](const print::TextExtent& e) { return board.FreeOfTexts(print::Grown(e, kGap)); };
+    auto clearOfAll = [&](const print::TextExtent& e) {
+        return isInside(e) && board.FreeOfLines(print::Grown(e, kGap / 2)) && clearOfTexts(e);
+    };
+    int bx = ax, by = ay;
+    if (xs.size() >= 3 && area != 0 && !clearOfAll(at(ax, ay))) {
+        int sx = ax, sy = ay;
+        const double px = ax - kCell / 2.0, py = ay + size.top / 2.0;
+        if (!inside(xs, ys, px, py)) {
+            // The outline's point nearest the label point, moved towards the
+            // centre of area until it lies inside.
+            double qx = xs[0], qy = ys[0], best = 1e300;
+            for (std::size_t i = 0, j = xs.size() - 1; i < xs.size(); j = i++) {
+                const double ex = xs[i] - xs[j], ey = ys[i] - ys[j], len2 = ex * ex + ey * ey;
+                const double t = len2 > 0 ? std::clamp(((px - xs[j]) * ex + (py - ys[j]) * ey) / len2, 0.0, 1.0) : 0;
+                const double fx = xs[j] + t * ex, fy = ys[j] + t * ey;
+                if (const double d = (fx - px) * (fx - px) + (fy - py) * (fy - py); d < best) {
+                    best = d;
+                    qx = fx;
+                    qy = fy;
+                }
+            }
+            const double gx = cx / (3 * area), gy = cy / (3 * area);
+            const double dist = std::hypot(gx - qx, gy - qy);
+            for (double step = 0; step < dist; step += 2) {
+                const double kx = qx + (gx - qx) * step / dist, ky = qy + (gy - qy) * step / dist;
+                if (inside(xs, ys, kx, ky)) {
+                    qx = kx;
+                    qy = ky;
+                    break;
+                }
+            }
+            sx = dint(qx + kCell / 2.0);
+            sy = dint(qy - size.top / 2.0);
+        }
+        // Rings of growing distance around the start, nearest first.
+        auto search = [&](auto&& good) {
+            for (int r = 0; r <= kReach; r += kStep)
+                for (int i = 0; i <= 2 * r; i += kStep)
+                    // Along the ring from its middles out to its corners.
+                    for (const int d : {i % (2 * kStep) ? -(i + kStep) / 2 : i / 2})
+                        for (auto [dx, dy] : {std::pair{d, -r}, std::pair{d, r}, std::pair{-r, d}, std::pair{r, d}})
+                            if (good(at(sx + dx, sy + dy))) {
+                                bx = sx + dx;
+                                by = sy + dy;
+                                return true;
+                            }
+            return false;
+        };
+        if (!search(clearOfAll) &&
+            !search([&](const print::TextExtent& e) { return middleInside(e) && clearOfTexts(e); }))
+            search(clearOfTexts);
+    }
+    board.Take(at(bx, by));
+    m.w.Text(ox, oy, bx, by, kCell, kCell, 90, 2, text);
 }
 
 // A load's magnitude, upright, in the row at x above its load, centred on
@@ -145,17 +244,21 @@ void draw_load_label(const Mapper& m, print::TextBoard& board, int x, const std:
     const print::TextExtent size = print::TextExtentOf(0, 0, kCell, 90, label);
     const int length = size.bottom - size.top;
     auto place = [&](const LoadAnchor& a, int row, int side) {
-        const int px = x - row * kRow, py = a.y + dint(label_bytes(label) * 70 * 0.25) + side * kRow;
+        // A gap between the load's top and the label's foot.
+        const int px = x - kGap - row * kRow, py = a.y + dint(label_bytes(label) * 70 * 0.25) + side * kRow;
         const print::TextExtent e = print::TextExtentOf(ox + px, oy + py, kCell, 90, label);
         // Within the frame and the section's length.
         if (e.left < kGap || e.top < oy - 5500 || e.bottom > oy) return false;
-        if (!board.FreeOfTexts(print::Grown(e, kGap))) return false;
+        if (!board.FreeOfTexts(print::Grown(e, kGap)) || !board.FreeOfLines(e)) return false;
         const bool leader = row > 0 || side != 0;
         // The leader meets the label's foot (its side towards the load).
         const int fx = px, fy = std::clamp(a.y, py - length, py);
         if (leader && !board.Clear(ox + a.x, oy + a.y, ox + fx, oy + fy)) return false;
         board.Take(e);
-        if (leader) m.w.Line(ox, oy, a.x, a.y, fx, fy, 0, 1);
+        if (leader) {
+            m.w.Line(ox, oy, a.x, a.y, fx, fy, 0, 1);
+            board.KeepLine(ox, oy, a.x, a.y, fx, fy);
+        }
         m.w.Text(ox, oy, px, py, kCell, kCell, 90, 2, label);
         return true;
     };
@@ -200,39 +303,46 @@ void draw_dots(const Mapper& m, const Outline& o, int step, int wLast, int aLast
     }
 }
 
-// Point and line loads: a triangle of height k*q under the load point,
-// filled by horizontal lines every 0.5 m.
-void draw_load_triangle(const Mapper& m, print::TextBoard& board, const LoadRec& r, double k, const char* fmt) {
-    const double q = r.load;
-    const double top = r.y1 + k * q;
+// A load's label waiting for every line of the drawing to be drawn.
+struct LoadLabel {
+    int x;
+    std::vector<LoadAnchor> anchors;
+    std::string text;
+};
+
+// Point and line loads: a triangle of height k*|q| under the load point,
+// filled by horizontal lines every 0.5 m. An unloading stands above the
+// ground as a load does; its label carries the sign.
+LoadLabel draw_load_triangle(const Mapper& m, const LoadRec& r, double k, const char* fmt) {
+    const double q = r.load, height = k * std::fabs(q);
+    const double top = r.y1 + height;
     m.line(r.x1, r.y1, r.x1 - 1, top, 0, 2);
     m.line(r.x1 - 1, top, r.x1 + 1, top, 0, 2);
     m.line(r.x1, r.y1, r.x1 + 1, top, 0, 2);
-    std::string label = CFormat(fmt, q);
-    draw_load_label(m, board, m.sc.v(top), {{m.sc.v(top), -m.sc.u(r.x1)}}, label);
     for (int i = 0; i < kMaxFillLines; ++i) {
         const double h = i * 0.5;
-        if (!(h < k * q)) break;
-        const double half = h / (k * q);
+        if (!(h < height)) break;
+        const double half = h / height;
         m.line(r.x1 - half, r.y1 + h, r.x1 + half, r.y1 + h, 0, 2);
     }
+    return {m.sc.v(top), {{m.sc.v(top), -m.sc.u(r.x1)}}, CFormat(fmt, q)};
 }
 
-void draw_strip(const Mapper& m, print::TextBoard& board, const LoadRec& r) {
-    const double t = 0.1 * r.load;
+// A strip load: a band of height 0.1*|q| on the ground it loads (or
+// unloads), filled by verticals every 0.5 m.
+LoadLabel draw_strip(const Mapper& m, const LoadRec& r) {
+    const double t = 0.1 * std::fabs(r.load);
     m.line(r.x1, r.y1, r.x1, r.y1 + t, 0, 2);
     m.line(r.x1, r.y1, r.x2, r.y2, 0, 2);
     m.line(r.x2, r.y2, r.x2, r.y2 + t, 0, 2);
     m.line(r.x1, r.y1 + t, r.x2, r.y2 + t, 0, 2);
-    std::string label = real_text("%1.3lfkN/m2", r.load);
     const int x = std::min(m.sc.v(r.y1 + t), m.sc.v(r.y2 + t));
     // Its middle first, then its ends and the points between.
-    std::vector<LoadAnchor> anchors{{x, -dint((m.sc.u(r.x1) + m.sc.u(r.x2)) * 0.5)}};
+    LoadLabel label{x, {{x, -dint((m.sc.u(r.x1) + m.sc.u(r.x2)) * 0.5)}}, real_text("%1.3lfkN/m2", r.load)};
     for (double f : {0.0, 1.0, 0.25, 0.75}) {
         const double X = r.x1 + (r.x2 - r.x1) * f, Y = r.y1 + (r.y2 - r.y1) * f + t;
-        anchors.push_back(LoadAnchor{m.sc.v(Y), -m.sc.u(X)});
+        label.anchors.push_back(LoadAnchor{m.sc.v(Y), -m.sc.u(X)});
     }
-    draw_load_label(m, board, x, anchors, label);
     // Filled from its left end whichever way it was entered: a strip entered
     // right to left is computed as the same strip entered left to right.
     const bool reversed = r.x2 < r.x1;
@@ -246,45 +356,66 @@ void draw_strip(const Mapper& m, print::TextBoard& board, const LoadRec& r) {
         const double W = yl + h * (yr - yl) / width;
         m.line(X, W, X, W + t, 0, 2);
     }
+    return label;
 }
+
+// The mark of abscissa X runs from the section's bottom axis to `end`; where
+// it crosses the labels of the abscissa scale it stops short of them.
+constexpr int kMarkGap = 10;
 
 }  // namespace
 
-void draw_section_blocks_and_loads(print::DrawingWriter& w, const CalcInput& in,
-                                   const SectionScale& sc) {
+void draw_section_blocks_and_loads(print::DrawingWriter& w, const CalcInput& in, const SectionScale& sc,
+                                   const std::vector<SheetLine>& later) {
     if (!sc.valid) return;
-    const Mapper m{sc, w};
     print::TextBoard board(w);
+    const Mapper m{sc, w, board};
+    // Every line first, then the names and the loads' labels clear of them.
+    for (const SheetLine& l : later) board.KeepLine(0, 0, l.x1, l.y1, l.x2, l.y2);
+    std::vector<Outline> soil, blocks, cuts;
     for (int i = 0; i < in.soil_count; ++i) {
-        const SoilLayerRec& s = in.soil[i];
-        Outline o = block_outline(in, s);
-        draw_outline(m, o, 0);
-        draw_label(m, board, s.label_x, s.label_y, CFormat("S%d", i + 1));
-        if (s.soil_kind != 0) draw_dots(m, o, 100, 5400, 2400);
+        soil.push_back(block_outline(in, in.soil[i]));
+        draw_outline(m, soil.back(), 0);
+        if (in.soil[i].soil_kind != 0) draw_dots(m, soil.back(), 100, 5400, 2400);
     }
     for (int i = 0; i < in.block_count; ++i) {
-        const LoadBlockRec& b = in.blocks[i];
-        draw_outline(m, block_outline(in, b), 0);
-        draw_label(m, board, b.label_x, b.label_y, CFormat("M%d", i + 1));
+        blocks.push_back(block_outline(in, in.blocks[i]));
+        draw_outline(m, blocks.back(), 0);
     }
     if (in.UseCutPreload != 0) {
         for (int i = 0; i < in.cut_count; ++i) {
-            const CutBlockRec& c = in.cuts[i];
-            Outline o = block_outline(in, c);
-            draw_outline(m, o, 1);
-            draw_label(m, board, c.label_x, c.label_y, CFormat("K%d", i + 1));
-            draw_dots(m, o, 50, 5450, 2450);
+            cuts.push_back(block_outline(in, in.cuts[i]));
+            draw_outline(m, cuts.back(), 1);
+            draw_dots(m, cuts.back(), 50, 5450, 2450);
         }
     }
+    std::vector<LoadLabel> labels;
     for (int i = 0; i < in.point_load_count; ++i)
-        draw_load_triangle(m, board, in.point_loads[i], 0.01, "%1.3lfkN");
+        labels.push_back(draw_load_triangle(m, in.point_loads[i], 0.01, "%1.3lfkN"));
     for (int i = 0; i < in.line_load_count; ++i)
-        draw_load_triangle(m, board, in.line_loads[i], 0.1, "%1.3lfkN/m");
-    for (int i = 0; i < in.strip_load_count; ++i) draw_strip(m, board, in.strip_loads[i]);
+        labels.push_back(draw_load_triangle(m, in.line_loads[i], 0.1, "%1.3lfkN/m"));
+    for (int i = 0; i < in.strip_load_count; ++i) labels.push_back(draw_strip(m, in.strip_loads[i]));
+    // The figures first: the names give way to them.
+    for (const LoadLabel& l : labels) draw_load_label(m, board, l.x, l.anchors, l.text);
+    for (int i = 0; i < in.soil_count; ++i)
+        draw_label(m, board, soil[i], in.soil[i].label_x, in.soil[i].label_y, CFormat("S%d", i + 1));
+    for (int i = 0; i < in.block_count; ++i)
+        draw_label(m, board, blocks[i], in.blocks[i].label_x, in.blocks[i].label_y, CFormat("M%d", i + 1));
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        draw_label(m, board, cuts[i], in.cuts[i].label_x, in.cuts[i].label_y, CFormat("K%zu", i + 1));
 }
 
-void draw_abscissa_scale(print::DrawingWriter& w, const SectionScale& sc, bool twice) {
-    if (!sc.valid) return;
+namespace {
+
+struct ScaleLabel {
+    int tick;  // the tick's y relative to the origin (0, oy)
+    std::string text;
+    print::TextExtent extent;  // on the sheet
+};
+
+// The labels of the abscissa scale, every 10 m within the section.
+std::vector<ScaleLabel> abscissa_labels(const SectionScale& sc) {
+    std::vector<ScaleLabel> out;
     const int oy = 6000 - sc.f;
     const double first = std::floor((sc.xmin + 9.999) * 0.1) * 10;
     for (int i = 0; i < kMaxScaleSteps; ++i) {
@@ -292,10 +423,22 @@ void draw_abscissa_scale(print::DrawingWriter& w, const SectionScale& sc, bool t
         if (!(B < sc.xmax + 9.999)) break;
         const int D = dint((B - sc.xmin) * sc.sx);
         if (D > 5500.1) break;
-        w.Line(0, oy, 2850, -D, 2890, -D, 0, 2);
-        if (twice) w.Line(0, oy, 2960, -D, 3000, -D, 0, 2);
         std::string label = real_text("%1.0lf", B);
-        w.Text(0, oy, 2960, dint(label_bytes(label) * 70 * 0.25) - D, 70, 70, 90, 2, label);
+        const int y = dint(label_bytes(label) * 70 * 0.25) - D;
+        out.push_back({-D, label, print::TextExtentOf(2960, oy + y, 70, 90, label)});
+    }
+    return out;
+}
+
+}  // namespace
+
+void draw_abscissa_scale(print::DrawingWriter& w, const SectionScale& sc, bool twice) {
+    if (!sc.valid) return;
+    const int oy = 6000 - sc.f;
+    for (const ScaleLabel& l : abscissa_labels(sc)) {
+        w.Line(0, oy, 2850, l.tick, 2890, l.tick, 0, 2);
+        if (twice) w.Line(0, oy, 2960, l.tick, 3000, l.tick, 0, 2);
+        w.Text(0, 0, 2960, l.extent.bottom, 70, 70, 90, 2, l.text);
     }
 }
 
@@ -325,15 +468,44 @@ bool framed_line(print::DrawingWriter& w, int oy, int x1, int y1, int x2, int y2
 
 }  // namespace
 
+std::vector<SheetLine> abscissa_mark_lines(const SectionScale& sc, double X, int end) {
+    const int oy = sc.oy(), y = oy - sc.u(X), m = sc.g + 400;
+    // The line in pieces along x, cut where a scale label stands across it.
+    std::vector<std::pair<int, int>> pieces{{m, end}};
+    for (const ScaleLabel& l : abscissa_labels(sc)) {
+        const print::TextExtent e = print::Grown(l.extent, kMarkGap);
+        if (!(e.top < y && y < e.bottom)) continue;
+        std::vector<std::pair<int, int>> kept;
+        for (auto [a, b] : pieces) {
+            if (a < e.left) kept.push_back({a, std::min(b, e.left)});
+            if (b > e.right) kept.push_back({std::max(a, e.right), b});
+        }
+        pieces = kept;
+    }
+    std::vector<SheetLine> out;
+    for (auto [a, b] : pieces) out.push_back({a, y, b, y});
+    out.push_back({m, y, m - 50, y + 25});
+    out.push_back({m, y, m - 50, y - 25});
+    out.push_back({m - 50, y + 25, m - 50, y - 25});
+    out.push_back({end, y, end + 50, y + 25});
+    out.push_back({end, y, end + 50, y - 25});
+    out.push_back({end + 50, y - 25, end + 50, y + 25});
+    return out;
+}
+
 bool draw_abscissa_mark(print::DrawingWriter& w, const SectionScale& sc, double X, int end) {
-    const int oy = sc.oy(), k = sc.u(X), m = sc.g + 400;
-    if (!framed_line(w, oy, m, -k, end, -k, 3, 1)) return false;
-    framed_line(w, oy, m, -k, m - 50, 25 - k, 0, 1);
-    framed_line(w, oy, m, -k, m - 50, -k - 25, 0, 1);
-    framed_line(w, oy, m - 50, 25 - k, m - 50, -k - 25, 0, 1);
-    framed_line(w, oy, end, -k, end + 50, 25 - k, 0, 1);
-    framed_line(w, oy, end, -k, end + 50, -k - 25, 0, 1);
-    framed_line(w, oy, end + 50, -k - 25, end + 50, 25 - k, 0, 1);
+    const std::vector<SheetLine> lines = abscissa_mark_lines(sc, X, end);
+    const std::size_t heads = 6;
+    bool drawn = false;
+    for (std::size_t i = 0; i + heads < lines.size(); ++i) {
+        const SheetLine& l = lines[i];
+        drawn = framed_line(w, 0, l.x1, l.y1, l.x2, l.y2, 3, 1) || drawn;
+    }
+    if (!drawn) return false;
+    for (std::size_t i = lines.size() - heads; i < lines.size(); ++i) {
+        const SheetLine& l = lines[i];
+        framed_line(w, 0, l.x1, l.y1, l.x2, l.y2, 0, 1);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data.hpp"
 #include "print/drawing_file.hpp"
@@ -24,11 +25,9 @@ std::filesystem::path report_path(const EngineState& st, std::string_view name);
 
 // A page file of the run, with the engine's date line. Both go into
 // st.report_files when it is set.
-print::PageWriter open_report_page(const EngineState& st, std::string_view name,
-                                   std::string_view title);
+print::PageWriter open_report_page(const EngineState& st, std::string_view name, std::string_view title);
 // A drawing file of the run.
-print::DrawingWriter open_report_drawing(const EngineState& st, std::string_view name,
-                                         std::string_view sizeLine);
+print::DrawingWriter open_report_drawing(const EngineState& st, std::string_view name, std::string_view sizeLine);
 
 // Byte length of a label in code page 932.
 int label_bytes(std::string_view text);
@@ -64,7 +63,7 @@ inline int dint(double v) { return print::ToDrawingInt(v); }
 // A section point (X, Y) is drawn at (v(Y), -u(X)) from the origin
 // (g + 400, 6000 - f).
 struct SectionScale {
-    bool valid = false;   // false: no soil layer, nothing to scale
+    bool valid = false;  // false: no soil layer, nothing to scale
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     double sx = 0, sy = 0;
     int f = 0, g = 0;
@@ -77,19 +76,29 @@ SectionScale section_scale(const CalcInput& in);
 
 // The sheet frame and the section axes (type 0, pen 2).
 void draw_section_frame(print::DrawingWriter& w);
+// A line on the sheet (absolute drawing units).
+struct SheetLine {
+    int x1, y1, x2, y2;
+};
 // Soil layers, load blocks, cut blocks (when the cut flag is set) and the
-// point, line and strip loads.
-void draw_section_blocks_and_loads(print::DrawingWriter& w, const CalcInput& in,
-                                   const SectionScale& sc);
+// point, line and strip loads; then the blocks' names and the loads'
+// magnitudes, each where no line or other label lies, nor any of `later`
+// (the lines the drawing will carry after them: abscissa marks, the settled
+// ground).
+void draw_section_blocks_and_loads(print::DrawingWriter& w, const CalcInput& in, const SectionScale& sc,
+                                   const std::vector<SheetLine>& later);
 // Abscissa ticks along the axis x = 2850; twice: also along x = 2960..3000.
 void draw_abscissa_scale(print::DrawingWriter& w, const SectionScale& sc, bool twice);
 // Elevation ticks along the bottom axis.
 void draw_elevation_scale(print::DrawingWriter& w, const SectionScale& sc);
 // The mark of abscissa X across the section: a line (type 3, pen 1) from
 // the section's bottom axis to `end`, with a closed arrow head at each end
-// (type 0, pen 1). Clipped to the sheet's frame; false, with nothing drawn,
-// when the abscissa lies off the sheet.
+// (type 0, pen 1), broken where it would cross a label of the abscissa
+// scale. Clipped to the sheet's frame; false, with nothing drawn, when the
+// abscissa lies off the sheet.
 bool draw_abscissa_mark(print::DrawingWriter& w, const SectionScale& sc, double X, int end);
+// The lines of that mark, before clipping.
+std::vector<SheetLine> abscissa_mark_lines(const SectionScale& sc, double X, int end);
 // " 地", " 形", " 図" and "(m)".
 void draw_section_captions(print::DrawingWriter& w);
 

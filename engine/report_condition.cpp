@@ -29,7 +29,10 @@ void draw_section_plan(const EngineState& st) {
     print::DrawingWriter w = open_report_drawing(st, "KT_ZUMEN.PZK", print::kSizeSection);
     draw_section_frame(w);
     const SectionScale sc = section_scale(in);
-    draw_section_blocks_and_loads(w, in, sc);
+    std::vector<SheetLine> marks;
+    for (int i = 0; i < in.position_count && sc.valid; ++i)
+        for (const SheetLine& l : abscissa_mark_lines(sc, in.positions[i].x, 3800)) marks.push_back(l);
+    draw_section_blocks_and_loads(w, in, sc, marks);
     draw_abscissa_scale(w, sc, false);
     if (sc.valid) {
         const int oy = 6000 - sc.f;

@@ -9,6 +9,7 @@
 #include "engine/report_common.hpp"
 #include "print/print_common.hpp"
 #include "textio/cp932.hpp"
+#include "textio/textfile.hpp"
 
 namespace kova::engine {
 namespace {
@@ -21,7 +22,9 @@ void guarded(MessageSink& messages, Fn&& write, const std::string& place = {}) {
     try {
         write();
     } catch (const print::PrintFileError& e) {
-        messages.Show(Message{"帳票ﾌｧｲﾙ(" + e.FileName() + ")に書き込み出来ません。", "error",
+        // The cause in the words of every other file that cannot be written.
+        const std::string cause = WriteFaultDetail(WriteError(e.what(), e.FileName(), e.Errno()));
+        messages.Show(Message{"帳票ﾌｧｲﾙ(" + e.FileName() + ")に書き込み出来ません。" + cause, "error",
                               MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const TextError& e) {
@@ -50,8 +53,9 @@ void prepare_into(EngineState& st, print::FileBatch& files, std::exception_ptr& 
 // As if the files had been written directly: those opened before the
 // failure are on disk (the last one cut short where it failed), then the
 // failure.
-void write_prepared(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
-                    const std::string& place = {}) {
+void write_prepared(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                    MessageSink& messages, const std::string& place = {}) {
+    for (std::filesystem::path& p : files.Paths()) st.files_begun.push_back(std::move(p));
     guarded(
         messages,
         [&] {
@@ -64,7 +68,12 @@ void write_prepared(print::FileBatch& files, const std::exception_ptr& failure, 
 }  // namespace
 
 void print_condition_report(EngineState& st, MessageSink& messages) {
-    guarded(messages, [&] { write_condition_report(st); });
+    // Through a batch like the other reports, so that the run knows every
+    // file it puts on disk.
+    print::FileBatch files;
+    std::exception_ptr failure;
+    prepare_into(st, files, failure, [&] { write_condition_report(st); });
+    write_prepared(st, files, failure, messages);
 }
 
 void prepare_position_report(EngineState& st, int position, print::FileBatch& files,
@@ -78,17 +87,18 @@ void prepare_position_report(EngineState& st, int position, print::FileBatch& fi
     st.time_curves.position = -1;
 }
 
-void print_position_report(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages,
-                           const std::string& place) {
-    write_prepared(files, failure, messages, place);
+void print_position_report(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                           MessageSink& messages, const std::string& place) {
+    write_prepared(st, files, failure, messages, place);
 }
 
 void prepare_max_profile(EngineState& st, print::FileBatch& files, std::exception_ptr& failure) {
     prepare_into(st, files, failure, [&] { draw_settlement_profile(st, kMaxProfileCode); });
 }
 
-void print_max_profile(print::FileBatch& files, const std::exception_ptr& failure, MessageSink& messages) {
-    write_prepared(files, failure, messages);
+void print_max_profile(EngineState& st, print::FileBatch& files, const std::exception_ptr& failure,
+                       MessageSink& messages) {
+    write_prepared(st, files, failure, messages);
 }
 
 }  // namespace kova::engine

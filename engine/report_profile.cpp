@@ -27,9 +27,6 @@ void draw_settlement_profile(const EngineState& st, int code) {
     w.Line(0, 0, 3000, 6000, 3000, 500, 0, 2);
     w.Line(0, 0, 3000, 6000, 4100, 6000, 0, 2);
 
-    const SectionScale sc = section_scale(in);
-    draw_section_blocks_and_loads(w, in, sc);
-
     // Greatest settlement: the first row with the largest value above 0.
     int maxRow = 0;
     double M = 0;
@@ -38,9 +35,12 @@ void draw_settlement_profile(const EngineState& st, int code) {
             M = st.profile[i].settlement;
             maxRow = i;
         }
+    const double Xm = isMax ? st.profile[maxRow].x : in.positions[code].x;
 
+    const SectionScale sc = section_scale(in);
+    // Settled ground; rows without ground break the line.
+    std::vector<SheetLine> settled;
     if (sc.valid) {
-        // Settled ground; rows without ground break the line.
         bool havePrev = false;
         int px = 0, py = 0;
         for (int i = 0; i < kProfileRows; ++i) {
@@ -49,16 +49,23 @@ void draw_settlement_profile(const EngineState& st, int code) {
                 havePrev = false;
                 continue;
             }
-            const int x = dint((sc.ymax - r.ground + r.settlement) * sc.sy);
-            const int y = -dint((r.x - sc.xmin) * sc.sx);
-            if (havePrev) w.Line(sc.ox(), sc.oy(), px, py, x, y, 0, 1);
+            const int x = sc.ox() + dint((sc.ymax - r.ground + r.settlement) * sc.sy);
+            const int y = sc.oy() - dint((r.x - sc.xmin) * sc.sx);
+            if (havePrev) settled.push_back({px, py, x, y});
             px = x;
             py = y;
             havePrev = true;
         }
+    }
+    std::vector<SheetLine> later = settled;
+    if (sc.valid)
+        for (const SheetLine& l : abscissa_mark_lines(sc, Xm, 4100)) later.push_back(l);
+    draw_section_blocks_and_loads(w, in, sc, later);
+
+    if (sc.valid) {
+        for (const SheetLine& l : settled) w.Line(0, 0, l.x1, l.y1, l.x2, l.y2, 0, 1);
         draw_abscissa_scale(w, sc, true);
 
-        const double Xm = isMax ? st.profile[maxRow].x : in.positions[code].x;
         draw_abscissa_mark(w, sc, Xm, 4100);
         draw_elevation_scale(w, sc);
     }
@@ -89,8 +96,8 @@ void draw_settlement_profile(const EngineState& st, int code) {
         for (int i = 0; i + 1 < kProfileRows; ++i) {
             const ProfileRow& a = st.profile[i];
             const ProfileRow& b = st.profile[i + 1];
-            w.Line(3000, oy, dint(a.settlement * sp), -dint((a.x - sc.xmin) * sc.sx),
-                   dint(b.settlement * sp), -dint((b.x - sc.xmin) * sc.sx), 0, 2);
+            w.Line(3000, oy, dint(a.settlement * sp), -dint((a.x - sc.xmin) * sc.sx), dint(b.settlement * sp),
+                   -dint((b.x - sc.xmin) * sc.sx), 0, 2);
         }
     }
     w.Text(0, 0, 300, 4000, 140, 140, 90, 2, "沈  下  予  測  図");

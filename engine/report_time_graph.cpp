@@ -82,7 +82,7 @@ public:
         Exact(1, first.data(), all);
         if (b_ - 1 > 1) {
             Evaluate(b_ - 1, last.data(), nullptr, nullptr, all);
-            Split(1, b_ - 1, first.data(), last.data(), all);
+            SplitAll(first.data(), last.data(), all);
             Exact(b_ - 1, last.data(), all);
         }
     }
@@ -169,10 +169,66 @@ private:
         return true;
     }
 
+    // The days strictly between 1 and b - 1, in order, from a list of work
+    // rather than by recursion: an interval may be split thousands of times
+    // on one side, and a worker thread's stack must not grow with that.
+    // Each split leaves, on top of the list, the left interval, the day of
+    // the split and the right interval; a day's values live until the
+    // intervals on both of its sides are done (last made, first freed).
+    // first and last: the values on days 1 and b - 1.
+    struct Task {
+        enum Kind { kSplit, kExact, kFree } kind;
+        int a, c;
+        int va, vc;  // slots of the values on days a and c
+        std::uint32_t active;
+        int depth;
+    };
+    void SplitAll(const double* first, const double* last, std::uint32_t all) {
+        // The days' values by slot, 0 and 1 the ends: a list of slots rather
+        // than pointers, which the list's growth would move.
+        // A split nests at most kAimedSplits deep, then halves: the lists
+        // reach no further than this.
+        constexpr int kDeepest = kAimedSplits + 32;
+        std::vector<std::array<double, kMaxValues>>& values = days_;
+        values.reserve(kDeepest + 2);
+        todo_.reserve(3 * kDeepest + 1);
+        values.resize(2);
+        std::copy(first, first + kMaxValues, values[0].begin());
+        std::copy(last, last + kMaxValues, values[1].begin());
+        std::vector<Task>& todo = todo_;
+        todo.assign(1, Task{Task::kSplit, 1, b_ - 1, 0, 1, all, 0});
+        while (!todo.empty()) {
+            const Task t = todo.back();
+            todo.pop_back();
+            if (t.kind == Task::kFree) {
+                values.pop_back();
+            } else if (t.kind == Task::kExact) {
+                Exact(t.a, values[t.va].data(), t.active);
+            } else if (const auto split =
+                           Split(t.a, t.c, values[t.va].data(), values[t.vc].data(), t.active, t.depth)) {
+                const auto [mid, open] = *split;
+                const int m = static_cast<int>(values.size());
+                values.emplace_back();
+                Evaluate(mid, values[m].data(), values[t.va].data(), values[t.vc].data(), open);
+                todo.push_back({Task::kFree, 0, 0, 0, 0, 0, 0});
+                todo.push_back({Task::kSplit, mid, t.c, m, t.vc, open, t.depth + 1});
+                todo.push_back({Task::kExact, mid, 0, m, 0, open, 0});
+                todo.push_back({Task::kSplit, t.a, mid, t.va, m, open, t.depth + 1});
+            }
+        }
+    }
+
+    // Past this many splits in a row the aimed day gives way to the middle
+    // one: aiming can shave a few days off one end at a time, halving cannot,
+    // so the list stays short whatever the number of days.
+    static constexpr int kAimedSplits = 48;
+
     // The days strictly between a and c, whose values are va and vc, for the
-    // curves in `active`; every day before them is done.
-    void Split(int a, int c, const double* va, const double* vc, std::uint32_t active) {
-        if (c - a < 2) return;
+    // curves in `active`; every day before them is done. Either they are all
+    // drawn, or the day to split at and the curves still open there.
+    std::optional<std::pair<int, std::uint32_t>> Split(int a, int c, const double* va, const double* vc,
+                                                       std::uint32_t active, int depth) {
+        if (c - a < 2) return std::nullopt;
         std::uint32_t open = 0;
         const bool column = active & kColumn;
         double glo = 0.0, ghi = 0.0;
@@ -225,14 +281,10 @@ private:
                 }
             }
         }
-        if (!open) return;
+        if (!open) return std::nullopt;
         int mid = a + (c - a) / 2;
-        if (aim >= 0) mid = std::clamp(static_cast<int>(aim), a + 1, c - 1);
-        std::array<double, kMaxValues> vm;
-        Evaluate(mid, vm.data(), va, vc, open);
-        Split(a, mid, va, vm.data(), open);
-        Exact(mid, vm.data(), open);
-        Split(mid, c, vm.data(), vc, open);
+        if (aim >= 0 && depth < kAimedSplits) mid = std::clamp(static_cast<int>(aim), a + 1, c - 1);
+        return std::pair{mid, open};
     }
 
     // The day between a and c where a straight line from value ya to yc
@@ -262,6 +314,9 @@ private:
     double T_ = 0;
     double residual_ = 0;
     TimeCurveCache* out_ = nullptr;
+    // SplitAll's lists.
+    std::vector<std::array<double, kMaxValues>> days_;  // days by slot
+    std::vector<Task> todo_;
 };
 
 // The time axis and settlement scale of the position's drawing.

@@ -132,12 +132,14 @@ void CheckFinite(const CalcInput& in, int p, double ground, double s, MessageSin
     if (!std::isfinite(ground)) abort_non_finite(messages, position_place(in, p, 0), "地表面標高");
 }
 
-void WriteResultFile(const EngineState& st, const char* name, const std::string& text, MessageSink& messages) {
+void WriteResultFile(EngineState& st, const char* name, const std::string& text, MessageSink& messages) {
+    st.files_begun.push_back(st.folder / name);
     try {
         WriteCp932FileAtomic(st.folder / name, text);
-    } catch (const TextError&) {
-        messages.Show(Message{CFormat("結果ﾌｧｲﾙ(%s)に書き込み出来ません。", name), "error", MsgIcon::None,
-                              MsgButtons::Ok, 0});
+    } catch (const TextError& e) {
+        const std::filesystem::path file = name;
+        messages.Show(Message{CFormat("結果ﾌｧｲﾙ(%s)に書き込み出来ません。", name) + WriteFaultDetail(e, &file),
+                              "error", MsgIcon::None, MsgButtons::Ok, 0});
         throw RunAborted("cannot write results");
     }
 }
@@ -267,7 +269,7 @@ void FinishPosition(EngineState& st, int p, PositionResult& r, TextFileBuilder& 
     static_cast<PositionState&>(st) = r.state;
     CheckFinite(in, p, st.position_ground, st.position_settlement, messages);
     points.Line(ResultLine(in.positions[p].x, st.position_ground, st.position_settlement));
-    if (r.reported) print_position_report(r.files, r.report_failure, messages, position_place(in, p, 0));
+    if (r.reported) print_position_report(st, r.files, r.report_failure, messages, position_place(in, p, 0));
     r = PositionResult{};
 }
 
@@ -479,6 +481,24 @@ RunStamp system_run_stamp() {
 
 int run_calculation(const std::filesystem::path& folder, EngineState& st, MessageSink& messages,
                     const RunOptions& options) {
+    // Whatever ends the run before its results are complete (a refusal, a
+    // full disk, an exception on its way out), the files it began are
+    // removed: nothing is left that the viewer would print as results.
+    struct Cleanup {
+        EngineState& st;
+        bool done = false;
+        ~Cleanup() {
+            if (done) return;
+            for (const std::filesystem::path& p : st.files_begun) {
+                // Only a file: a folder or a device in a file's place was
+                // never the run's.
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec)))
+                    std::filesystem::remove(p, ec);
+            }
+        }
+    } cleanup{st};
+    st.files_begun.clear();
     try {
         st.folder = folder;
         read_calc_input(folder, st.input, messages);
@@ -544,10 +564,11 @@ int run_calculation(const std::filesystem::path& folder, EngineState& st, Messag
             }
         }
         WriteResultFile(st, "tnk1.csv", points.Utf8(), messages);
-        print_max_profile(maxFiles, maxFailure, messages);
+        print_max_profile(st, maxFiles, maxFailure, messages);
     } catch (const RunAborted&) {
         return 1;
     }
+    cleanup.done = true;
     return 0;
 }
 

@@ -362,16 +362,16 @@ void section_bounds(const CalcInput& in, double& xmax, double& xmin, double& yma
         }
     for (int i = 0; i < in.point_load_count; ++i) {
         const LoadRec& l = in.point_loads[i];
-        widen(l.x1, l.y1 + 0.01 * l.load);
+        widen(l.x1, l.y1 + 0.01 * std::fabs(l.load));
     }
     for (int i = 0; i < in.line_load_count; ++i) {
         const LoadRec& l = in.line_loads[i];
-        widen(l.x1, l.y1 + 0.1 * l.load);
+        widen(l.x1, l.y1 + 0.1 * std::fabs(l.load));
     }
     for (int i = 0; i < in.strip_load_count; ++i) {
         const LoadRec& l = in.strip_loads[i];
-        widen(l.x1, l.y1 + 0.1 * l.load);
-        widen(l.x2, l.y2 + 0.1 * l.load);
+        widen(l.x1, l.y1 + 0.1 * std::fabs(l.load));
+        widen(l.x2, l.y2 + 0.1 * std::fabs(l.load));
     }
     xmax += 1;
     ymax += 1;

@@ -28,7 +28,8 @@ int classify_in_interval(double a, double b, double c);
 void check_division_limit(int count, MessageSink& messages);
 
 // Extent of the section: soil layers, load blocks and loads (with the load
-// arrows), widened by 1 m on every side.
+// arrows, which stand above the ground whatever their sign), widened by 1 m
+// on every side.
 void section_bounds(const CalcInput& in, double& xmax, double& xmin, double& ymax, double& ymin);
 
 // 1 when the lowest vertex's successor direction turns below its

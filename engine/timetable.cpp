@@ -38,20 +38,36 @@ double stage_sum(const UnitTimeline& unit, const StageValues& v) {
 // such day, one whose lower bound reaches it begins with one.
 int first_reached_between(const UnitTimeline& unit, double target, int a, int c, const StageValues& va,
                           const StageValues& vc) {
-    if (c - a == 1) return stage_sum(unit, vc) >= target ? c : -1;
-    double lo = 0, hi = 0;
-    bool known = true;
-    for (int j = 0; j < unit.stage_count; ++j) {
-        if (!std::isfinite(va[j]) || !std::isfinite(vc[j])) known = false;
-        lo += std::min(va[j], vc[j]);
-        hi += std::max(va[j], vc[j]);
+    // The intervals still to look at, the leftmost on top: halving keeps
+    // them to one per bit of an int, so a fixed list holds them.
+    struct Span {
+        int a, c;
+        StageValues va, vc;
+    };
+    std::array<Span, 40> todo;
+    int n = 0;
+    todo[n++] = Span{a, c, va, vc};
+    while (n > 0) {
+        const Span s = todo[--n];
+        if (s.c - s.a == 1) {
+            if (stage_sum(unit, s.vc) >= target) return s.c;
+            continue;
+        }
+        double lo = 0, hi = 0;
+        bool known = true;
+        for (int j = 0; j < unit.stage_count; ++j) {
+            if (!std::isfinite(s.va[j]) || !std::isfinite(s.vc[j])) known = false;
+            lo += std::min(s.va[j], s.vc[j]);
+            hi += std::max(s.va[j], s.vc[j]);
+        }
+        if (known && std::isfinite(hi) && hi < target) continue;
+        if (known && std::isfinite(lo) && lo >= target) return s.a + 1;
+        const int mid = s.a + (s.c - s.a) / 2;
+        const StageValues vm = stage_values(unit, mid);
+        todo[n++] = Span{mid, s.c, vm, s.vc};
+        todo[n++] = Span{s.a, mid, s.va, vm};
     }
-    if (known && std::isfinite(hi) && hi < target) return -1;
-    if (known && std::isfinite(lo) && lo >= target) return a + 1;
-    const int mid = a + (c - a) / 2;
-    const StageValues vm = stage_values(unit, mid);
-    const int left = first_reached_between(unit, target, a, mid, va, vm);
-    return left >= 0 ? left : first_reached_between(unit, target, mid, c, vm, vc);
+    return -1;
 }
 
 // First day in [lo, hi) on which the unit's settlement reaches target, hi

@@ -45,6 +45,12 @@ FileBatch::Entry& FileBatch::Add(const std::filesystem::path& path) {
     return entries_.back();
 }
 
+std::vector<std::filesystem::path> FileBatch::Paths() const {
+    std::vector<std::filesystem::path> paths;
+    for (const Entry& e : entries_) paths.push_back(e.path);
+    return paths;
+}
+
 void FileBatch::WriteAll() {
     std::deque<Entry> entries;
     entries.swap(entries_);
@@ -55,14 +61,15 @@ void FileBatch::WriteAll() {
         // first given back block by block and then taken again.
         const int fd = ::open(e.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
-            const std::string detail = std::strerror(errno);
+            const int err = errno;
+            const std::string detail = std::strerror(err);
             // Written directly, those files would hold no more than when
             // this one was to be created.
             for (const auto& [j, size] : e.open_before) {
                 std::error_code ec;
                 std::filesystem::resize_file(entries[j].path, size, ec);
             }
-            throw PrintFileError(name, PrintFileError::Stage::Create, detail);
+            throw PrintFileError(name, PrintFileError::Stage::Create, detail, err);
         }
         // On a failure the file holds what a fresh one would: the bytes
         // written so far.
@@ -72,7 +79,7 @@ void FileBatch::WriteAll() {
                 // A device cannot be cut; a file that cannot is left as is.
             }
             ::close(fd);
-            throw PrintFileError(name, stage, std::strerror(err));
+            throw PrintFileError(name, stage, std::strerror(err), err);
         };
         for (const std::string& b : e.blocks) {
             std::size_t done = 0;
@@ -90,7 +97,10 @@ void FileBatch::WriteAll() {
             struct stat info {};
             if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) fail(PrintFileError::Stage::Write, errno);
         }
-        if (::close(fd) != 0) throw PrintFileError(name, PrintFileError::Stage::Close, std::strerror(errno));
+        if (::close(fd) != 0) {
+            const int err = errno;
+            throw PrintFileError(name, PrintFileError::Stage::Close, std::strerror(err), err);
+        }
     }
 }
 
@@ -100,7 +110,10 @@ LineFile::LineFile(const std::filesystem::path& path, FileBatch* batch) : name_(
         return;
     }
     fp_ = std::fopen(path.c_str(), "wb");
-    if (!fp_) Fail(PrintFileError::Stage::Create, std::strerror(errno));
+    if (!fp_) {
+        const int err = errno;
+        Fail(PrintFileError::Stage::Create, std::strerror(err), err);
+    }
     // Drawings run to tens of thousands of short lines.
     std::setvbuf(fp_, nullptr, _IOFBF, 1 << 16);
 }
@@ -109,9 +122,9 @@ LineFile::~LineFile() {
     if (fp_) std::fclose(fp_);
 }
 
-void LineFile::Fail(PrintFileError::Stage stage, const std::string& detail) {
+void LineFile::Fail(PrintFileError::Stage stage, const std::string& detail, int err) {
     failed_ = true;
-    throw PrintFileError(name_, stage, detail);
+    throw PrintFileError(name_, stage, detail, err);
 }
 
 void LineFile::Line(std::string_view utf8) {
@@ -144,7 +157,7 @@ void LineFile::Line(std::string_view utf8) {
     // the buffer, or at the latest when the file is closed.
     if (fwrite_unlocked(bytes.data(), 1, bytes.size(), fp_) != bytes.size() ||
         fwrite_unlocked("\r\n", 1, 2, fp_) != 2 || ferror_unlocked(fp_))
-        Fail(PrintFileError::Stage::Write, errno ? std::strerror(errno) : "write failed");
+        Fail(PrintFileError::Stage::Write, errno ? std::strerror(errno) : "write failed", errno);
 }
 
 void LineFile::AsciiLine(std::string_view bytes) {
@@ -155,7 +168,7 @@ void LineFile::AsciiLine(std::string_view bytes) {
     }
     errno = 0;
     if (fwrite_unlocked(bytes.data(), 1, bytes.size(), fp_) != bytes.size() || ferror_unlocked(fp_))
-        Fail(PrintFileError::Stage::Write, errno ? std::strerror(errno) : "write failed");
+        Fail(PrintFileError::Stage::Write, errno ? std::strerror(errno) : "write failed", errno);
 }
 
 void LineFile::Close() {
@@ -175,7 +188,7 @@ void LineFile::Close() {
     bad = (std::fflush(fp) != 0) || bad;
     bad = (std::fclose(fp) != 0) || bad;
     if (bad || failed_)
-        Fail(PrintFileError::Stage::Close, errno ? std::strerror(errno) : "close failed");
+        Fail(PrintFileError::Stage::Close, errno ? std::strerror(errno) : "close failed", errno);
 }
 
 }  // namespace kova::print

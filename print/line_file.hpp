@@ -26,6 +26,8 @@ public:
     // far as they had been written then, as direct writers would.
     void WriteAll();
     bool Empty() const { return entries_.empty(); }
+    // The files of the batch, in the order opened.
+    std::vector<std::filesystem::path> Paths() const;
 
 private:
     friend class LineFile;
@@ -73,7 +75,7 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
-    [[noreturn]] void Fail(PrintFileError::Stage stage, const std::string& detail);
+    [[noreturn]] void Fail(PrintFileError::Stage stage, const std::string& detail, int err = 0);
     std::FILE* fp_ = nullptr;
     FileBatch::Entry* held_ = nullptr;  // this file in a batch
     std::string name_;

@@ -19,11 +19,12 @@ const char* StageText(PrintFileError::Stage s) {
 
 }  // namespace
 
-PrintFileError::PrintFileError(std::string fileName, Stage stage, const std::string& detail)
+PrintFileError::PrintFileError(std::string fileName, Stage stage, const std::string& detail, int err)
     : std::runtime_error(std::string(StageText(stage)) + " " + fileName +
                          (detail.empty() ? "" : ": " + detail)),
       fileName_(std::move(fileName)),
-      stage_(stage) {}
+      stage_(stage),
+      errno_(err) {}
 
 DateStamp StampFromTime(std::time_t t) {
     std::tm tm{};

@@ -18,13 +18,16 @@ namespace kova::print {
 class PrintFileError : public std::runtime_error {
 public:
     enum class Stage { Create, Write, Close };
-    PrintFileError(std::string fileName, Stage stage, const std::string& detail);
+    // err: the system's error number, when one caused it (0 otherwise).
+    PrintFileError(std::string fileName, Stage stage, const std::string& detail, int err = 0);
     const std::string& FileName() const { return fileName_; }
     Stage WhichStage() const { return stage_; }
+    int Errno() const { return errno_; }
 
 private:
     std::string fileName_;
     Stage stage_;
+    int errno_ = 0;
 };
 
 // The six numbers of a date line: year within the century, month, day,

@@ -22,7 +22,9 @@
 #include "rules/limits.hpp"
 #include "platform/qt/picture_qt.hpp"
 #include "testing/qt/fake_editor_host.hpp"
+#include "platform/qt/screen_qt.hpp"
 #include "tests/support/qt_app.hpp"
+#include "tests/support/recording_picture.hpp"
 #include "tests/support/tempdir.hpp"
 
 namespace kova {
@@ -444,6 +446,42 @@ TEST_F(Dialog5Fixture, AxisBoxes) {
     ClickCell(d->Qflg_YD(), 0, 3);
     ClickCell(d->Qflg_YD(), 0, 2);
     EXPECT_EQ(y->text(), "7");
+}
+
+// Whatever the curve and the maxima, the two maximum boxes cover none of the
+// plot's labels (the axes' end labels above all), measured in the plot's
+// font.
+TEST_F(Dialog5Fixture, AxisMaximaLeaveEveryLabelInSight) {
+    const struct {
+        int column;
+        const char *x, *y;
+    } cases[] = {{2, "1000", "6"},  {2, "100", "3"},     {2, "100000", "10"},     {3, "1000", "0.1"},
+                 {3, "10000", "1"}, {4, "1000", "1000"}, {4, "100000", "100000"}, {4, "10", "10"}};
+    const TwipsScale sc = ScreenTwips(d->Picture1());
+    const QFontMetricsF fm(d->Picture1()->font());
+    auto twips = [&](const QRect& r) {
+        return QRectF(r.x() * sc.perPixelX, r.y() * sc.perPixelY, r.width() * sc.perPixelX, r.height() * sc.perPixelY);
+    };
+    for (const auto& c : cases) {
+        ClickCell(d->Qflg_YD(), 0, c.column);
+        for (auto [box, text] : {std::pair{d->txt_x(), c.x}, std::pair{d->txt_y(), c.y}}) {
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        test::RecordingPicture pic(5715, 4815, 9, sc);
+        DrawSoilCurvePlot(pic, d->Form().PlotInput());  // the axes whether or not the curve has points
+        int labels = 0;
+        for (const test::DrawOp& t : pic.Texts()) {
+            const QString q = QString::fromStdString(t.text);
+            const QRectF label(t.x1, t.y1, fm.horizontalAdvance(q) * sc.perPixelX, fm.height() * sc.perPixelY);
+            ++labels;
+            for (QLineEdit* box : {d->txt_x(), d->txt_y()})
+                EXPECT_FALSE(label.intersects(twips(box->geometry())))
+                    << "\"" << t.text << "\" under the box \"" << box->text().toStdString() << "\" (column " << c.column
+                    << ")";
+        }
+        EXPECT_GE(labels, 4);
+    }
 }
 
 // The axis maxima refuse a letter every time, naming the box; the plot and

@@ -330,9 +330,10 @@ TEST(EngineLoadChecks, UnusualButValidBlocksAreComputed) {
         {"a crest with crossfall", 0, {{{{10, 0}, {20.8, 6}, {40, 4}, {47.2, 0}}, 1}}, 22},
         {"a counter-clockwise outline", 0, {{{{70, 0}, {60, 4}, {40, 4}, {30, 0}}, 1}}, 45},
         {"a fill on ground falling 1:3.4", -1 / 3.4, {{sloping, 1}}, 40},
-        {"a second fill leaning out over the first, beside a sheet pile", 0,
-         {{{{20, 0}, {26, 2}, {54, 2}, {60, 0}}, 1}, {{{26, 2}, {22, 17.02}, {50, 4}, {54, 2}}, 2}}, 10,
-         {{18, 0.5, -10}}},
+        // Toes picked on the first fill's slopes and rounded to 1 mm, as the
+        // editor rounds them: 0.33 mm inside the first fill.
+        {"a cap with toes rounded onto the slopes", 0,
+         {{stage1, 1}, {Poly{{21.001, 0.667}, {28, 6.5}, {50, 6.5}, {56.999, 0.667}, {49, 6}, {29, 6}}, 2}}, 21.001},
     };
     for (const Section& s : table) ExpectComputed(s);
 }

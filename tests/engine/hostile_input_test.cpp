@@ -131,6 +131,29 @@ TEST(EngineHostileInput, IntegersOutsideTheirSetAreRefused) {
     ExpectRefused(Text(lines), {8, kova::LimitFileText(Item::CvPMethod)}, "condition 65537");
 }
 
+// The boundary points are numbered 1 to their count, each once; a vertex
+// naming any other number would be read as the point (0, 0).
+TEST(EngineHostileInput, PointNumbersThatNameNoPointAreRefusedNamingTheLine) {
+    struct Case {
+        const char* label;
+        int nth;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"盛土構成点番号", 1, "2,24,\"盛土構成点番号\"", "盛土 1 の構成点 2 の境界点番号 24 の境界点がありません（境界点は 1～8 です）。"},
+        {"土層構成点番号", 3, "4,500,\"土層構成点番号\"", "土層 1 の構成点 4 の境界点番号 500 の境界点がありません"},
+        {"境界点座標", 0, "9,10,0,\"境界点座標\"", "境界点番号 9 が 1～8 の範囲にありません（境界点は 8 点です）。"},
+        {"境界点座標", 2, "2,110,-4,\"境界点座標\"", "境界点番号 2 が二度あります"},
+    };
+    const auto base = Section().Lines();
+    for (const Case& c : cases) {
+        auto lines = base;
+        std::size_t at = LineOf(lines, c.label, c.nth);
+        lines[at] = c.text;
+        ExpectRefused(Text(lines), {static_cast<int>(at) + 1, c.message}, c.text);
+    }
+}
+
 TEST(EngineHostileInput, TheFileMustEndWithItsLastLineAndNothingAfter) {
     const auto lines = Section().Lines();
     const std::string whole = Text(lines);

@@ -135,6 +135,31 @@ TEST(EngineLoadChecks, ImpossibleBlocksAndFactorsAreRefusedBeforeAnyFile) {
              f.blocks.push_back(Block{{f.Point(70, -0.002), f.Point(75, 1), f.Point(90, 0)}, 18, 2, 60, 30});
          },
          "盛土 2 と土層 1 の外形線が重なっています"},
+        // Each column of a fill acts at its own base, here in the air.
+        {"a second fill leaning out over the first's slope",
+         [](Input& f) {
+             f.blocks.push_back(Block{{f.Point(36, 2.4), f.Point(32, 10), f.Point(45, 10), f.Point(45, 4), f.Point(40, 4)},
+                                      19, 2, 60, 30});
+         },
+         "盛土 2 の下端が x = 34.000 m で土層にも他の盛土にも載っていません"},
+        {"a fill beside the clay, past its end",
+         [](Input& f) { f.blocks.push_back(Block{{f.Point(100, 0), f.Point(103, 2), f.Point(103, 0)}, 19, 1, 0, 30}); },
+         "盛土 2 の下端が x = 101.500 m"},
+        {"a fill floating 2 mm above the clay",
+         [](Input& f) {
+             f.blocks[0].verts = {f.Point(30, 0.002), f.Point(40, 4), f.Point(60, 4), f.Point(70, 0.002)};
+         },
+         "盛土 1 の下端が x = 50.000 m"},
+        // Each column of a fill acts at its own base, here in the air.
+        {"a second fill leaning out over the first's slope",
+         [](Input& f) {
+             f.blocks.push_back(Block{{f.Point(36, 2.4), f.Point(32, 10), f.Point(45, 10), f.Point(45, 4), f.Point(40, 4)},
+                                      19, 2, 60, 30});
+         },
+         "盛土 2 の下端が x = 34.000 m で土層にも他の盛土にも載っていません"},
+        {"a fill beside the clay, past its end",
+         [](Input& f) { f.blocks.push_back(Block{{f.Point(100, 0), f.Point(103, 2), f.Point(103, 0)}, 19, 1, 0, 30}); },
+         "盛土 2 の下端が x = 101.500 m"},
         {"a clay bulging up into the fill",
          [](Input& f) {
              f.layers[0].verts = {f.Point(0, 0), f.Point(45, 0), f.Point(50, 1), f.Point(55, 0), f.Point(100, 0),
@@ -187,6 +212,52 @@ TEST(EngineLoadChecks, ImpossibleBlocksAndFactorsAreRefusedBeforeAnyFile) {
         Block{{stacked.blocks[0].verts[3], stacked.Point(80, 2), stacked.Point(90, 0)}, 18, 2, 60, 30});
     EngineRun s(stacked, 1);
     EXPECT_EQ(s.code, 0) << (s.msgs.Count() ? s.msgs.Last().text : "");
+}
+
+// Layers and blocks of every kind meet within one tolerance of 1 mm (the
+// editor's rounding of picked points): sharing 0.9 mm of height is meeting,
+// 1.5 mm is an overlap; a fill 0.9 mm above what carries it rests on it,
+// 1.5 mm above hangs in the air.
+TEST(EngineLoadChecks, OneToleranceForEveryOverlapAndForAir) {
+    const std::vector<std::pair<std::function<void(Input&, double)>, const char*>> kinds = {
+        {[](Input& f, double d) {
+             f.blocks.push_back(
+                 Block{{f.Point(42, 4 - d), f.Point(58, 4 - d), f.Point(58, 5), f.Point(42, 5)}, 19, 2, 60, 30});
+         },
+         "盛土 1 と盛土 2 の外形線が重なっています"},
+        {[](Input& f, double d) {
+             f.blocks[0].verts = {f.Point(30, -d), f.Point(40, 4), f.Point(60, 4), f.Point(70, -d)};
+         },
+         "盛土 1 と土層 1 の外形線が重なっています"},
+        {[](Input& f, double d) {
+             f.layers.push_back(Clay({f.Point(0, d - 6), f.Point(100, d - 6), f.Point(100, -9), f.Point(0, -9)}, 17, 0));
+         },
+         "土層 1 と土層 2 の外形線が重なっています"},
+        {[](Input& f, double d) {
+             f.cuts.push_back(Block{{f.Point(10, 0), f.Point(20, 0), f.Point(20, -1), f.Point(10, -1)}, 16});
+             f.cuts.push_back(Block{{f.Point(10, d - 1), f.Point(20, d - 1), f.Point(20, -2), f.Point(10, -2)}, 16});
+         },
+         "切土 1 と切土 2 の外形線が重なっています"},
+        {[](Input& f, double d) {
+             f.blocks[0].verts = {f.Point(30, d), f.Point(40, 4), f.Point(60, 4), f.Point(70, d)};
+         },
+         "盛土 1 の下端が x = 50.000 m で土層にも他の盛土にも載っていません"},
+    };
+    for (const auto& [build, refusal] : kinds) {
+        for (double d : {0.0009, 0.0015}) {
+            SCOPED_TRACE(std::string(refusal) + " by " + std::to_string(d));
+            Input f = Base();
+            build(f, d);
+            EngineRun r(f, 1);
+            if (d < 0.001) {
+                EXPECT_EQ(r.code, 0) << (r.msgs.Count() ? r.msgs.Last().text : "");
+            } else {
+                EXPECT_EQ(r.code, 1);
+                ASSERT_EQ(r.msgs.Count(), 1u);
+                EXPECT_NE(r.msgs.Last().text.find(refusal), std::string::npos) << r.msgs.Last().text;
+            }
+        }
+    }
 }
 
 // A stage that removes load (a negative load, or a stage that lowers the

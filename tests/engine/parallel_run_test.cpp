@@ -94,16 +94,16 @@ TEST(ParallelPositions, FilesMessagesAndStateAsOnOneThread) {
 
 TEST(ParallelPositions, UnwritableReportEndsTheRunAtTheSamePosition) {
     const auto lines = Section().Lines();
-    // A folder in place of position 5's drawing: its files before it are
-    // written, nothing of positions 6 and later, then the message.
+    // A folder in place of position 5's drawing: the message names it, and
+    // the run takes back every file it wrote (none the viewer would print).
     auto block = [](const fs::path& dir) { fs::create_directory(dir / "TNK_Z_05.PZK"); };
     EngineRun one(lines, 1, block);
     ASSERT_EQ(one.code, 1);
     ASSERT_FALSE(one.msgs.shown.empty());
     EXPECT_NE(one.msgs.Last().text.find("TNK_Z_05.PZK"), std::string::npos);
-    EXPECT_TRUE(fs::exists(one.dir.path / "TK_DT_05.PDT"));
-    EXPECT_FALSE(fs::exists(one.dir.path / "TK_DT_06.PDT"));
-    EXPECT_FALSE(fs::exists(one.dir.path / "tnk1.csv"));
+    for (const char* name : {"TK_DATA.PDT", "TK_DT_04.PDT", "TK_DT_05.PDT", "TK_DT_06.PDT", "tnk.csv", "tnk1.csv"})
+        EXPECT_FALSE(fs::exists(one.dir.path / name)) << name;
+    EXPECT_TRUE(fs::is_directory(one.dir.path / "TNK_Z_05.PZK"));
     for (int threads : {4, 11}) {
         SCOPED_TRACE(threads);
         EngineRun many(lines, threads, block);

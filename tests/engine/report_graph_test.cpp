@@ -241,8 +241,10 @@ TEST(ReportProfile, NothingSettles) {
     ProfileCase s;
     ts::DrawingFile d = s.Draw(kMaxProfileCode);
     EXPECT_EQ(ScaleLabels(d), (std::vector<std::string>{"0.00", "0.05", "0.10", "0.15"}));
-    // The first abscissa (x = 0) is marked: k = 350, line from m = 400.
-    EXPECT_EQ(d.CountExact('L', V{400, 5000, 4100, 5000, 3, 1}), 1);
+    // The first abscissa (x = 0) is marked: k = 350, line from m = 400,
+    // broken 10 units short of the scale's label "0" (2890..2960) it crosses.
+    EXPECT_EQ(d.CountExact('L', V{400, 5000, 2880, 5000, 3, 1}), 1);
+    EXPECT_EQ(d.CountExact('L', V{2970, 5000, 4100, 5000, 3, 1}), 1);
     ASSERT_EQ(d.Texts("0.000 m").size(), 1u);
     EXPECT_EQ(d.Texts("0.000 m")[0]->v, (V{130, 450, 100, 100, 90, 2}));
     EXPECT_EQ(d.Texts("最大沈下量").size(), 1u);

@@ -87,6 +87,25 @@ TEST(ReportRun, FileThatCannotBeCreatedEndsTheRun) {
     }
 }
 
+// A full disk wherever the run is writing (a file in place of the device
+// that is always full): the message names the file and the full disk, and
+// the run leaves none of its files behind, whole or half-written.
+TEST(ReportRun, AFullDiskEndsTheRunLeavingNoFileOfIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TK_DATA.PDT", "帳票ﾌｧｲﾙ(TK_DATA.PDT)"}, {"KT_ZUMEN.PZK", "帳票ﾌｧｲﾙ(KT_ZUMEN.PZK)"},
+        {"TNJ_H_02.PZK", "帳票ﾌｧｲﾙ(TNJ_H_02.PZK)"}, {"TNK_MAX.PZK", "帳票ﾌｧｲﾙ(TNK_MAX.PZK)"},
+        {"tnk.csv.tmp~", "結果ﾌｧｲﾙ(tnk.csv)"},     {"tnk1.csv.tmp~", "結果ﾌｧｲﾙ(tnk1.csv)"},
+    };
+    for (const auto& [file, named] : cases) {
+        SetRun r("full", [&](const fs::path& d) { fs::create_symlink("/dev/full", d / file); });
+        EXPECT_EQ(r.code, 1) << file;
+        EXPECT_EQ(r.msgs.Last().text.rfind(std::string(named) + "に書き込み出来ません。\r", 0), 0u) << r.msgs.Last().text;
+        EXPECT_NE(r.msgs.Last().text.find("ディスクの空き容量が足りません"), std::string::npos);
+        for (const auto& e : fs::directory_iterator(r.dir.path))
+            EXPECT_TRUE(e.path().filename() == "CAL_TNK.DAT" || e.is_symlink()) << file << ": " << e.path().filename();
+    }
+}
+
 // A position with no soil under it has nothing computed: its page names
 // it and says so, with no settlement figure and no drawing; the positions
 // beside it keep their whole reports, and tnk1.csv its no-result row.

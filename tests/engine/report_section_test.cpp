@@ -42,7 +42,8 @@ TEST(ReportSection, RectangleLayerCoordinatesByHand) {
     EXPECT_EQ(d.CountExact('L', V{2500, 1500, 2500, 5000, 0, 2}), 1);
     auto s1 = d.Texts("S1");
     ASSERT_EQ(s1.size(), 1u);
-    EXPECT_EQ(s1[0]->v, (V{1500, 3250, 50, 50, 90, 2}));
+    // Its label point lies on the position's mark: moved a step off it.
+    EXPECT_EQ(s1[0]->v, (V{1500, 3240, 50, 50, 90, 2}));
     // Abscissa ticks at X = 0 and 10 (20 lies past the axis).
     EXPECT_EQ(d.CountExact('L', V{2850, 5000, 2890, 5000, 0, 2}), 1);
     EXPECT_EQ(d.CountExact('L', V{2850, 1500, 2890, 1500, 0, 2}), 1);
@@ -83,7 +84,7 @@ TEST(ReportSection, PointLoadTriangleIsOneMetreHighTwoWideFilledTwice) {
     EXPECT_EQ(d.CountExact('L', V{1012, 3251, 1012, 3251, 0, 2}), 1); // fill at h = 0
     EXPECT_EQ(d.CountExact('L', V{859, 3404, 859, 3098, 0, 2}), 1);   // fill at h = 0.5
     ASSERT_EQ(d.Texts("100.000kN").size(), 1u);
-    EXPECT_EQ(d.Texts("100.000kN")[0]->v, (V{706, 3408, 70, 70, 90, 2}));
+    EXPECT_EQ(d.Texts("100.000kN")[0]->v, (V{696, 3408, 70, 70, 90, 2}));  // 10 above the top
     // 6 frame lines, 4 outline, 3 triangle, 2 fill, 2 + 1 scale ticks.
     EXPECT_EQ(d.Count('L'), 6 + 4 + 3 + 2 + 3);
 }

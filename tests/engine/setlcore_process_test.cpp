@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "cal_builder.hpp"
 #include "rules/limits.hpp"
 #include "tests/support/tempdir.hpp"
 #include "tests/support/viewer_grammar.hpp"
@@ -24,9 +25,12 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunSetlcore(const fs::path& folder) {
+// stackKiB > 0: the run's stack limit, which glibc also takes as every
+// thread's stack size.
+Outcome RunSetlcore(const fs::path& folder, int stackKiB = 0) {
     fs::path exe = fs::path(KOVA_BIN_DIR) / "SETLCORE";
     std::string cmd = "cd '" + folder.string() + "' && '" + exe.string() + "' >stdout.txt 2>stderr.txt";
+    if (stackKiB > 0) cmd = "ulimit -s " + std::to_string(stackKiB) + " && " + cmd;
     int status = std::system(cmd.c_str());
     Outcome o;
     if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
@@ -119,4 +123,51 @@ TEST(SetlcoreProcess, HostileInputsEndWithExitCodeOneNamingTheFault) {
         }
         EXPECT_FALSE(fs::exists(dir / "tnk1.csv")) << file;
     }
+}
+
+// One drained layer under a low fill, its drains swept from quick to
+// hardly working: the horizons run from days to hundreds of thousands of
+// days. Run with a small stack (the run's and each thread's), every one
+// ends with its results and drawings whole, or with exit 1, a message and
+// no result, report or half-written file left behind.
+TEST(SetlcoreProcess, DrainsOfEveryPermeabilityRatioEndWithWholeResults) {
+    int finished = 0;
+    for (int pattern : {1, 2})
+        for (double spacing : {0.8, 2.5, 12.0})
+            for (double ratio : {0.001, 0.7, 1.0, 30.0, 1e3, 1e6}) {
+                SCOPED_TRACE(testing::Message() << "pattern " << pattern << " d " << spacing << " Kc/kw " << ratio);
+                enginetest::Input f;
+                f.positions = {{40, "A"}, {58, "B"}};
+                f.time_cond = 1;
+                f.residual = 0;
+                enginetest::Layer clay = enginetest::Clay(
+                    {f.Point(0, 0), f.Point(100, 0), f.Point(100, -6), f.Point(0, -6)}, 17, 0);
+                clay.cv.pts = {{1, 1}};  // 0.0001 m2/day
+                clay.drain = pattern;
+                clay.d = spacing;
+                clay.dw = 0.05;
+                clay.kk = ratio;
+                f.layers.push_back(clay);
+                f.blocks.push_back({{f.Point(30, 0), f.Point(31, 0.7), f.Point(49, 0.7), f.Point(50, 0)}, 19, 1, 0, 30});
+                kova::test::TempDir dir;
+                enginetest::WriteLines(dir / "CAL_TNK.DAT", f.Lines());
+                const Outcome o = RunSetlcore(dir.path(), 1024);
+                ASSERT_TRUE(o.exitCode == 0 || o.exitCode == 1) << o.exitCode;
+                for (const auto& e : fs::directory_iterator(dir.path()))
+                    EXPECT_EQ(e.path().string().find(".tmp~"), std::string::npos) << e.path();
+                if (o.exitCode == 1) {
+                    EXPECT_FALSE(o.err.empty());
+                    EXPECT_TRUE(kova::testsupport::CheckViewerFolder(dir.path(), kova::testsupport::DateStyle::Engine).empty());
+                    EXPECT_FALSE(fs::exists(dir / "tnk.csv") || fs::exists(dir / "TK_DATA.PDT")) << o.err;
+                    continue;
+                }
+                ++finished;
+                EXPECT_EQ(ReadRows(dir / "tnk.csv").size(), 1000u);
+                EXPECT_EQ(ReadRows(dir / "tnk1.csv").size(), 2u);
+                const auto errors = kova::testsupport::CheckViewerFolder(dir.path(), kova::testsupport::DateStyle::Engine);
+                EXPECT_TRUE(errors.empty()) << kova::testsupport::JoinErrors(errors);
+                EXPECT_TRUE(fs::exists(dir / "TNJ_H_01.PZK") && fs::exists(dir / "TNJ_H_02.PZK"));
+            }
+    // The sweep is about runs that finish: most of them must.
+    EXPECT_GE(finished, 30);
 }
