@@ -360,14 +360,15 @@ void ExpectNear(const Figures& base, const Figures& moved) {
 }
 
 // The numbers of s that may move: the position, the coordinates of a lone
-// fill's vertices off the step (on the ground only the abscissa), a wall's
+// fill's vertices off the step (on the ground or a hair above it only the
+// abscissa: higher, the fill would stand on air), a wall's
 // ends and abscissa (not that of a wall the position is on), a strip's ends.
 std::vector<double*> Movable(Section& s) {
     std::vector<double*> out{&s.x};
     Poly none;
     for (auto& [px, py] : s.fills.size() == 1 ? s.fills[0].first : none) {
         if (s.drop > 0 && px == s.step) continue;
-        if (std::fabs(py - Ground(s, px)) > 1e-9) out.push_back(&py);
+        if (std::fabs(py - Ground(s, px)) > 0.01) out.push_back(&py);
         out.push_back(&px);
     }
     for (auto& w : s.walls) out.insert(out.end(), {&w.top, &w.bottom, w.x == s.x ? &w.top : &w.x});
