@@ -160,15 +160,28 @@ void draw_label(const Mapper& m, print::TextBoard& board, const Outline& o, doub
     const print::TextExtent size = print::TextExtentOf(0, 0, kCell, 90, text);
     // The text's lower-left corner (x, y), relative to the origin.
     const int ax = m.sc.v(ly) + kCell, ay = -m.sc.u(lx);
-    auto at = [&](int x, int y) { return print::TextExtentOf(ox + x, oy + y, kCell, 90, text); };
+    auto at = [&](int x, int y) {
+        return print::TextExtent{size.left + ox + x, size.top + oy + y, size.right + ox + x, size.bottom + oy + y};
+    };
+    // The outline's box: a point outside it is outside the outline, which
+    // spares the even-odd walk for most of the places a search tries.
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    if (!xs.empty()) {
+        const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
+        const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
+        xlo = *x0, xhi = *x1, ylo = *y0, yhi = *y1;
+    }
+    auto within = [&](double px, double py) {
+        return px >= xlo && px <= xhi && py >= ylo && py <= yhi && inside(xs, ys, px, py);
+    };
     auto isInside = [&](const print::TextExtent& e) {
         for (int px : {e.left, e.right})
             for (int py : {e.top, e.bottom})
-                if (!inside(xs, ys, px - ox, py - oy)) return false;
+                if (!within(px - ox, py - oy)) return false;
         return true;
     };
     auto middleInside = [&](const print::TextExtent& e) {
-        return inside(xs, ys, (e.left + e.right) / 2.0 - ox, (e.top + e.bottom) / 2.0 - oy);
+        return within((e.left + e.right) / 2.0 - ox, (e.top + e.bottom) / 2.0 - oy);
     };
     auto clearOfTexts = [&](const print::TextExtent& e) { return board.FreeOfTexts(print::Grown(e, kGap)); };
     auto clearOfAll = [&](const print::TextExtent& e) {
@@ -219,7 +232,9 @@ void draw_label(const Mapper& m, print::TextBoard& board, const Outline& o, doub
                             }
             return false;
         };
-        if (!search(clearOfAll) &&
+        // A name larger than the outline's box cannot stand inside it.
+        const bool fits = size.right - size.left <= xhi - xlo && size.bottom - size.top <= yhi - ylo;
+        if (!(fits && search(clearOfAll)) &&
             !search([&](const print::TextExtent& e) { return middleInside(e) && clearOfTexts(e); }))
             search(clearOfTexts);
     }
