@@ -218,25 +218,67 @@ void draw_label(const Mapper& m, print::TextBoard& board, const Outline& o, doub
             sx = dint(qx + kCell / 2.0);
             sy = dint(qy - size.top / 2.0);
         }
-        // Rings of growing distance around the start, nearest first.
-        auto search = [&](auto&& good) {
-            for (int r = 0; r <= kReach; r += kStep)
-                for (int i = 0; i <= 2 * r; i += kStep)
-                    // Along the ring from its middles out to its corners.
-                    for (const int d : {i % (2 * kStep) ? -(i + kStep) / 2 : i / 2})
-                        for (auto [dx, dy] : {std::pair{d, -r}, std::pair{d, r}, std::pair{-r, d}, std::pair{r, d}})
-                            if (good(at(sx + dx, sy + dy))) {
-                                bx = sx + dx;
-                                by = sy + dy;
+        // Rings of growing distance around the start, nearest first, along
+        // each ring from its middles out to its corners: offsets d = 0, -s,
+        // +s, -2s, ... on its four sides in turn. Where a place can only be
+        // good with its corner (x, y) in the box `reach`, the rings and
+        // offsets that cannot meet that box are passed over: the first good
+        // place is the same, found without trying thousands that fail.
+        struct Reach {
+            double xlo, xhi, ylo, yhi;
+        };
+        auto search = [&](auto&& good, const Reach* reach) {
+            for (int r = 0; r <= kReach; r += kStep) {
+                // The sides' offsets that may lie in the box: [lo, hi] of d.
+                double hlo = -r, hhi = r, vlo = -r, vhi = r;
+                bool top = true, bottom = true, left = true, right = true;
+                if (reach) {
+                    top = sy - r >= reach->ylo && sy - r <= reach->yhi;
+                    bottom = sy + r >= reach->ylo && sy + r <= reach->yhi;
+                    left = sx - r >= reach->xlo && sx - r <= reach->xhi;
+                    right = sx + r >= reach->xlo && sx + r <= reach->xhi;
+                    // A ring around the whole box: so is every larger one.
+                    if (sy - r < reach->ylo && sy + r > reach->yhi && sx - r < reach->xlo && sx + r > reach->xhi)
+                        return false;
+                    hlo = std::max(hlo, reach->xlo - sx), hhi = std::min(hhi, reach->xhi - sx);
+                    vlo = std::max(vlo, reach->ylo - sy), vhi = std::min(vhi, reach->yhi - sy);
+                    if (hlo > hhi) top = bottom = false;
+                    if (vlo > vhi) left = right = false;
+                    if (!top && !bottom && !left && !right) continue;
+                }
+                // The smallest and largest |d| any side still takes.
+                double amin = r, amax = 0;
+                auto widen = [&](double lo, double hi) {
+                    amin = std::min(amin, lo <= 0 && hi >= 0 ? 0.0 : std::min(std::abs(lo), std::abs(hi)));
+                    amax = std::max(amax, std::max(std::abs(lo), std::abs(hi)));
+                };
+                if (top || bottom) widen(hlo, hhi);
+                if (left || right) widen(vlo, vhi);
+                const int first = static_cast<int>(std::ceil(amin / kStep)) * kStep;
+                for (int a = first; a <= r && a <= amax; a += kStep)
+                    for (const int d : {-a, a}) {
+                        const bool h = d >= hlo && d <= hhi, v = d >= vlo && d <= vhi;
+                        const std::pair<int, int> sides[] = {{d, -r}, {d, r}, {-r, d}, {r, d}};
+                        const bool on[] = {top && h, bottom && h, left && v, right && v};
+                        for (int k = 0; k < 4; ++k)
+                            if (on[k] && good(at(sx + sides[k].first, sy + sides[k].second))) {
+                                bx = sx + sides[k].first;
+                                by = sy + sides[k].second;
                                 return true;
                             }
+                        if (a == 0) break;
+                    }
+            }
             return false;
         };
         // A name larger than the outline's box cannot stand inside it.
         const bool fits = size.right - size.left <= xhi - xlo && size.bottom - size.top <= yhi - ylo;
-        if (!(fits && search(clearOfAll)) &&
-            !search([&](const print::TextExtent& e) { return middleInside(e) && clearOfTexts(e); }))
-            search(clearOfTexts);
+        const Reach whole{xlo - size.left, xhi - size.right, ylo - size.top, yhi - size.bottom};
+        const double mx = (size.left + size.right) / 2.0, my = (size.top + size.bottom) / 2.0;
+        const Reach middle{xlo - mx, xhi - mx, ylo - my, yhi - my};
+        if (!(fits && search(clearOfAll, &whole)) &&
+            !search([&](const print::TextExtent& e) { return middleInside(e) && clearOfTexts(e); }, &middle))
+            search(clearOfTexts, nullptr);
     }
     board.Take(at(bx, by));
     m.w.Text(ox, oy, bx, by, kCell, kCell, 90, 2, text);
