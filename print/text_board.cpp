@@ -44,6 +44,11 @@ std::string FitText(const std::string& utf8, int cell, int room) {
 TextExtent Grown(const TextExtent& e, int gap) { return {e.left - gap, e.top - gap, e.right + gap, e.bottom + gap}; }
 
 bool LineMeets(const TextExtent& e, int x1, int y1, int x2, int y2) {
+    // Most lines near a place pass beside it: their box tells without the
+    // slabs' divisions.
+    if (std::max(x1, x2) <= e.left || std::min(x1, x2) >= e.right || std::max(y1, y2) <= e.top ||
+        std::min(y1, y2) >= e.bottom)
+        return false;
     return rules::SegmentEntersBox(x1, y1, x2, y2, e.left, e.top, e.right, e.bottom);
 }
 
