@@ -20,6 +20,7 @@
 #include "platform/qt/picture_qt.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -51,7 +52,7 @@ Dialog5::Dialog5(EditorHost& host, QWidget* owner) : LiveEditDialog(host, owner,
 
     plot_ = new PictureBoxWidget(this);
     PlaceTwips(plot_, 3360, 2580, 5715, 4815);
-    plot_->setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    plot_->setFont(FormFont(texts::kUiFace, 9));
 
     selector_ = new QTableWidget(this);
     PlaceTwips(selector_, 180, 480, 6855, 1695);

@@ -27,6 +27,7 @@
 #include "rules/settle_methods.hpp"
 #include "testing/qt/fake_editor_host.hpp"
 #include "tools/shots/shot_support.hpp"
+#include "platform/texts.hpp"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool Shot(QWidget& w, const QDir& dir, const QString& name) {
 }
 
 bool Shots(const QDir& dir) {
-    QApplication::setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    QApplication::setFont(FormFont(texts::kUiFace, 9));
     FakeEditorHost host;
     host.origin = {0, 0};  // the windows open at the screen's corner
     host.appPath = KOVA_BIN_DIR;
