@@ -8,29 +8,53 @@
 
 namespace kova::engine {
 
+namespace {
+
+// Whether the outline takes ground on the vertical: more than a millimetre.
+bool Crosses(double top, double bottom) { return !(std::fabs(top - bottom) < 0.001 || top < -9999.9); }
+
+}  // namespace
+
+ColumnSide column_side(const CalcInput& in, double x) {
+    for (int i = 0; i < in.soil_count; ++i) {
+        const SoilLayerRec& s = in.soil[i];
+        double t, b;
+        intersect_polygon_vertical(in, s.vertex_count, s.vertices.data(), x, t, b, ColumnSide::Right);
+        if (Crosses(t, b)) return ColumnSide::Right;
+    }
+    return ColumnSide::Left;
+}
+
 void intersect_polygon_vertical(const CalcInput& in, int n, const int* points, double x, double& top,
-                                double& bottom) {
+                                double& bottom, ColumnSide side) {
     // The vertical spans the whole section, at least +-1000 m.
     const Pt up{x, std::max(1000.0, in.node_ymax + 1000.0)};
     const Pt down{x, std::min(-1000.0, in.node_ymin - 1000.0)};
     top = -9999.99;
     bottom = 9999.99;
-    const double margin = 1e-6 * (1 + std::fabs(x));
     for (int k = 1; k <= n; ++k) {
         const Node& a = in.nodes[points[k - 1]];
         const Node& b = in.nodes[points[k % n]];
-        // An edge beside the vertical cannot meet it.
-        if (std::min(a.x, b.x) > x + margin || std::max(a.x, b.x) < x - margin) continue;
+        // The edges over [x, x + 0) on the right side, (x - 0, x] on the
+        // left: a vertical edge at x, and an edge that only ends at x from
+        // the other side, are not those of the column.
+        const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+        if (side == ColumnSide::Right ? !(lo <= x && x < hi) : !(lo < x && x <= hi)) continue;
         Pt hit;
-        if (intersect_segments(Pt{a.x, a.y}, Pt{b.x, b.y}, up, down, hit) != 0) continue;
-        if (hit.y > top) top = hit.y;
-        if (hit.y < bottom) bottom = hit.y;
+        double y;
+        if (intersect_segments(Pt{a.x, a.y}, Pt{b.x, b.y}, up, down, hit) == 0)
+            y = hit.y;
+        else  // at an end, where rounding may put the crossing a hair off the edge
+            y = x == a.x ? a.y : x == b.x ? b.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        if (y > top) top = y;
+        if (y < bottom) bottom = y;
     }
     top = round_to_step(top, 0.001, 0);
     bottom = round_to_step(bottom, 0.001, 0);
 }
 
 double layers_at(const CalcInput& in, SoilColumn& col, double x) {
+    const ColumnSide side = column_side(in, x);
     double ground = -9999.99;
     int n = 0;
     std::array<int, kMaxSoilLayers> layer{};
@@ -38,8 +62,8 @@ double layers_at(const CalcInput& in, SoilColumn& col, double x) {
     for (int i = 0; i < in.soil_count; ++i) {
         const SoilLayerRec& s = in.soil[i];
         double t, b;
-        intersect_polygon_vertical(in, s.vertex_count, s.vertices.data(), x, t, b);
-        if (std::fabs(t - b) < 0.001 || t < -9999.9) continue;
+        intersect_polygon_vertical(in, s.vertex_count, s.vertices.data(), x, t, b, side);
+        if (!Crosses(t, b)) continue;
         layer[n] = i;
         top[n] = t;
         bottom[n] = b;
@@ -49,8 +73,8 @@ double layers_at(const CalcInput& in, SoilColumn& col, double x) {
     for (int i = 0; i < in.block_count; ++i) {
         const LoadBlockRec& e = in.blocks[i];
         double t, b;
-        intersect_polygon_vertical(in, e.vertex_count, e.vertices.data(), x, t, b);
-        if (std::fabs(t - b) >= 0.001 && t >= -9999.9 && t > ground) ground = t;
+        intersect_polygon_vertical(in, e.vertex_count, e.vertices.data(), x, t, b, side);
+        if (Crosses(t, b) && t > ground) ground = t;
     }
     for (int i = 0; i < n; ++i) depth[i] = ground - round_to_step((top[i] + bottom[i]) / 2, 0.001, 0);
     for (int i = 0; i < n; ++i) {
@@ -109,12 +133,13 @@ void overburden_at_layers(const CalcInput& in, SoilColumn& col) {
 double cut_unloading_at(const CalcInput& in, CutColumn& cuts, double x) {
     cuts.cut_count = 0;
     double u = 0;
-    if (in.UseCutPreload == 0) return 0;
+    if (in.UseCutPreload == 0 || in.cut_count <= 0) return 0;
+    const ColumnSide side = column_side(in, x);
     for (int i = 0; i < in.cut_count; ++i) {
         const CutBlockRec& c = in.cuts[i];
         double t, b;
-        intersect_polygon_vertical(in, c.vertex_count, c.vertices.data(), x, t, b);
-        if (std::fabs(t - b) < 0.001 || t < -9999.9) continue;
+        intersect_polygon_vertical(in, c.vertex_count, c.vertices.data(), x, t, b, side);
+        if (!Crosses(t, b)) continue;
         double load = round_to_step((t - b) * c.unit_weight, 0.001, 0);
         u += load;
         int k = cuts.cut_count++;

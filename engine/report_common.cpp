@@ -160,15 +160,28 @@ void draw_label(const Mapper& m, print::TextBoard& board, const Outline& o, doub
     const print::TextExtent size = print::TextExtentOf(0, 0, kCell, 90, text);
     // The text's lower-left corner (x, y), relative to the origin.
     const int ax = m.sc.v(ly) + kCell, ay = -m.sc.u(lx);
-    auto at = [&](int x, int y) { return print::TextExtentOf(ox + x, oy + y, kCell, 90, text); };
+    auto at = [&](int x, int y) {
+        return print::TextExtent{size.left + ox + x, size.top + oy + y, size.right + ox + x, size.bottom + oy + y};
+    };
+    // The outline's box: a point outside it is outside the outline, which
+    // spares the even-odd walk for most of the places a search tries.
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    if (!xs.empty()) {
+        const auto [x0, x1] = std::minmax_element(xs.begin(), xs.end());
+        const auto [y0, y1] = std::minmax_element(ys.begin(), ys.end());
+        xlo = *x0, xhi = *x1, ylo = *y0, yhi = *y1;
+    }
+    auto within = [&](double px, double py) {
+        return px >= xlo && px <= xhi && py >= ylo && py <= yhi && inside(xs, ys, px, py);
+    };
     auto isInside = [&](const print::TextExtent& e) {
         for (int px : {e.left, e.right})
             for (int py : {e.top, e.bottom})
-                if (!inside(xs, ys, px - ox, py - oy)) return false;
+                if (!within(px - ox, py - oy)) return false;
         return true;
     };
     auto middleInside = [&](const print::TextExtent& e) {
-        return inside(xs, ys, (e.left + e.right) / 2.0 - ox, (e.top + e.bottom) / 2.0 - oy);
+        return within((e.left + e.right) / 2.0 - ox, (e.top + e.bottom) / 2.0 - oy);
     };
     auto clearOfTexts = [&](const print::TextExtent& e) { return board.FreeOfTexts(print::Grown(e, kGap)); };
     auto clearOfAll = [&](const print::TextExtent& e) {
@@ -205,23 +218,67 @@ void draw_label(const Mapper& m, print::TextBoard& board, const Outline& o, doub
             sx = dint(qx + kCell / 2.0);
             sy = dint(qy - size.top / 2.0);
         }
-        // Rings of growing distance around the start, nearest first.
-        auto search = [&](auto&& good) {
-            for (int r = 0; r <= kReach; r += kStep)
-                for (int i = 0; i <= 2 * r; i += kStep)
-                    // Along the ring from its middles out to its corners.
-                    for (const int d : {i % (2 * kStep) ? -(i + kStep) / 2 : i / 2})
-                        for (auto [dx, dy] : {std::pair{d, -r}, std::pair{d, r}, std::pair{-r, d}, std::pair{r, d}})
-                            if (good(at(sx + dx, sy + dy))) {
-                                bx = sx + dx;
-                                by = sy + dy;
+        // Rings of growing distance around the start, nearest first, along
+        // each ring from its middles out to its corners: offsets d = 0, -s,
+        // +s, -2s, ... on its four sides in turn. Where a place can only be
+        // good with its corner (x, y) in the box `reach`, the rings and
+        // offsets that cannot meet that box are passed over: the first good
+        // place is the same, found without trying thousands that fail.
+        struct Reach {
+            double xlo, xhi, ylo, yhi;
+        };
+        auto search = [&](auto&& good, const Reach* reach) {
+            for (int r = 0; r <= kReach; r += kStep) {
+                // The sides' offsets that may lie in the box: [lo, hi] of d.
+                double hlo = -r, hhi = r, vlo = -r, vhi = r;
+                bool top = true, bottom = true, left = true, right = true;
+                if (reach) {
+                    top = sy - r >= reach->ylo && sy - r <= reach->yhi;
+                    bottom = sy + r >= reach->ylo && sy + r <= reach->yhi;
+                    left = sx - r >= reach->xlo && sx - r <= reach->xhi;
+                    right = sx + r >= reach->xlo && sx + r <= reach->xhi;
+                    // A ring around the whole box: so is every larger one.
+                    if (sy - r < reach->ylo && sy + r > reach->yhi && sx - r < reach->xlo && sx + r > reach->xhi)
+                        return false;
+                    hlo = std::max(hlo, reach->xlo - sx), hhi = std::min(hhi, reach->xhi - sx);
+                    vlo = std::max(vlo, reach->ylo - sy), vhi = std::min(vhi, reach->yhi - sy);
+                    if (hlo > hhi) top = bottom = false;
+                    if (vlo > vhi) left = right = false;
+                    if (!top && !bottom && !left && !right) continue;
+                }
+                // The smallest and largest |d| any side still takes.
+                double amin = r, amax = 0;
+                auto widen = [&](double lo, double hi) {
+                    amin = std::min(amin, lo <= 0 && hi >= 0 ? 0.0 : std::min(std::abs(lo), std::abs(hi)));
+                    amax = std::max(amax, std::max(std::abs(lo), std::abs(hi)));
+                };
+                if (top || bottom) widen(hlo, hhi);
+                if (left || right) widen(vlo, vhi);
+                const int first = static_cast<int>(std::ceil(amin / kStep)) * kStep;
+                for (int a = first; a <= r && a <= amax; a += kStep)
+                    for (const int d : {-a, a}) {
+                        const bool h = d >= hlo && d <= hhi, v = d >= vlo && d <= vhi;
+                        const std::pair<int, int> sides[] = {{d, -r}, {d, r}, {-r, d}, {r, d}};
+                        const bool on[] = {top && h, bottom && h, left && v, right && v};
+                        for (int k = 0; k < 4; ++k)
+                            if (on[k] && good(at(sx + sides[k].first, sy + sides[k].second))) {
+                                bx = sx + sides[k].first;
+                                by = sy + sides[k].second;
                                 return true;
                             }
+                        if (a == 0) break;
+                    }
+            }
             return false;
         };
-        if (!search(clearOfAll) &&
-            !search([&](const print::TextExtent& e) { return middleInside(e) && clearOfTexts(e); }))
-            search(clearOfTexts);
+        // A name larger than the outline's box cannot stand inside it.
+        const bool fits = size.right - size.left <= xhi - xlo && size.bottom - size.top <= yhi - ylo;
+        const Reach whole{xlo - size.left, xhi - size.right, ylo - size.top, yhi - size.bottom};
+        const double mx = (size.left + size.right) / 2.0, my = (size.top + size.bottom) / 2.0;
+        const Reach middle{xlo - mx, xhi - mx, ylo - my, yhi - my};
+        if (!(fits && search(clearOfAll, &whole)) &&
+            !search([&](const print::TextExtent& e) { return middleInside(e) && clearOfTexts(e); }, &middle))
+            search(clearOfTexts, nullptr);
     }
     board.Take(at(bx, by));
     m.w.Text(ox, oy, bx, by, kCell, kCell, 90, 2, text);

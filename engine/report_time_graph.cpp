@@ -193,7 +193,10 @@ private:
         std::vector<std::array<double, kMaxValues>>& values = days_;
         values.reserve(kDeepest + 2);
         todo_.reserve(3 * kDeepest + 1);
-        values.resize(2);
+        // Slots past `used` are kept from earlier calls: a slot made anew
+        // would be zeroed, 200 values a split, only to be overwritten.
+        if (values.size() < 2) values.resize(2);
+        std::size_t used = 2;
         std::copy(first, first + kMaxValues, values[0].begin());
         std::copy(last, last + kMaxValues, values[1].begin());
         std::vector<Task>& todo = todo_;
@@ -202,14 +205,14 @@ private:
             const Task t = todo.back();
             todo.pop_back();
             if (t.kind == Task::kFree) {
-                values.pop_back();
+                --used;
             } else if (t.kind == Task::kExact) {
                 Exact(t.a, values[t.va].data(), t.active);
             } else if (const auto split =
                            Split(t.a, t.c, values[t.va].data(), values[t.vc].data(), t.active, t.depth)) {
                 const auto [mid, open] = *split;
-                const int m = static_cast<int>(values.size());
-                values.emplace_back();
+                if (used == values.size()) values.emplace_back();
+                const int m = static_cast<int>(used++);
                 Evaluate(mid, values[m].data(), values[t.va].data(), values[t.vc].data(), open);
                 todo.push_back({Task::kFree, 0, 0, 0, 0, 0, 0});
                 todo.push_back({Task::kSplit, mid, t.c, m, t.vc, open, t.depth + 1});

@@ -7,7 +7,10 @@
 
 namespace kova::engine {
 
-// True when the straight path from (rx, ry) to (x, zm) crosses a wall.
+// True when the straight path from (rx, ry) to (x, zm) crosses a wall; a
+// point (x, zm) on a wall's line counts as lying just right of it. Point and
+// line loads are tested at their point; a distributed load (a fill, a strip
+// load) acts by those of its columns whose own base point passes this test.
 bool path_blocked(const CalcInput& in, double rx, double ry, double x, double zm);
 
 // The pieces of load block `block` as strip loads.

@@ -40,7 +40,19 @@ bool Span(const Poly& p, double x, double& lo, double& hi) {
     return hi > lo;
 }
 
-double ColumnIntegral(const Poly& p, double gamma, double x, double zm) {
+// Whether a wall hides the column at (ax, ay) from (x, zm): the straight
+// line between them meets it; a point on a wall's line lies just right of it.
+bool Hidden(const std::vector<enginetest::Wall>& walls, double ax, double ay, double x, double zm) {
+    for (const enginetest::Wall& w : walls) {
+        const double y = w.x == x ? (ax < x ? zm : NAN)
+                                  : (w.x - ax) * (w.x - x) > 0 ? NAN : ay + (zm - ay) * (w.x - ax) / (x - ax);
+        if (y >= std::min(w.top, w.bottom) && y <= std::max(w.top, w.bottom)) return true;
+    }
+    return false;
+}
+
+double ColumnIntegral(const Poly& p, double gamma, double x, double zm,
+                      const std::vector<enginetest::Wall>& walls = {}) {
     double xmin = 1e9, xmax = -1e9;
     for (auto [px, py] : p) xmin = std::min(xmin, px), xmax = std::max(xmax, px);
     const int n = static_cast<int>((xmax - xmin) / 0.002) + 1;
@@ -49,7 +61,7 @@ double ColumnIntegral(const Poly& p, double gamma, double x, double zm) {
     for (int k = 0; k < n; ++k) {
         const double xc = xmin + (k + 0.5) * dx;
         double lo, hi;
-        if (!Span(p, xc, lo, hi) || !(lo > zm)) continue;
+        if (!Span(p, xc, lo, hi) || !(lo > zm) || Hidden(walls, xc, lo, x, zm)) continue;
         const double z = lo - zm, h = x - xc, r2 = h * h + z * z;
         sum += 2 * gamma * (hi - lo) * dx * z * z * z / (kPi * r2 * r2);
     }
@@ -112,28 +124,40 @@ Case Probed(std::string what, Poly outline, double from, double to) {
 }
 
 // A whole section as users draw it: four clay layers following ground
-// y = slope * x, fills in stages, one calculation position.
+// y = slope * x, which drops by `drop` at x = step, fills in stages, one
+// calculation position.
 struct Section {
     std::string what;
     double slope = 0;
     std::vector<std::pair<Poly, int>> fills;  // outline and stage
     double x = 0;
     std::vector<enginetest::Wall> walls{};
+    double step = 0, drop = 0;
+    std::vector<enginetest::Load> strips{};
 };
 
 constexpr double kGamma = 18.5;
+const std::vector<double> kThickness = {2, 3, 5, 8};
+
+double Ground(const Section& s, double x) { return s.slope * x - (x >= s.step ? s.drop : 0); }
 
 enginetest::Input Build(const Section& s) {
     enginetest::Input f;
     const double x0 = -60, x1 = 160;
-    int tl = f.Point(x0, s.slope * x0), tr = f.Point(x1, s.slope * x1);
+    auto boundary = [&](double depth) {  // left to right, through the step
+        std::vector<int> v{f.Point(x0, Ground(s, x0) - depth)};
+        if (s.drop > 0)
+            v.insert(v.end(), {f.Point(s.step, s.slope * s.step - depth), f.Point(s.step, Ground(s, s.step) - depth)});
+        v.push_back(f.Point(x1, Ground(s, x1) - depth));
+        return v;
+    };
+    std::vector<int> top = boundary(0);
     double depth = 0;
-    for (double t : {2.0, 3.0, 5.0, 8.0}) {
-        depth += t;
-        const int br = f.Point(x1, s.slope * x1 - depth), bl = f.Point(x0, s.slope * x0 - depth);
-        f.layers.push_back(enginetest::Clay({tl, tr, br, bl}, 17, 0));
-        tl = bl;
-        tr = br;
+    for (double t : kThickness) {
+        std::vector<int> bottom = boundary(depth += t), outline = top;
+        outline.insert(outline.end(), bottom.rbegin(), bottom.rend());
+        f.layers.push_back(enginetest::Clay(outline, 17, 0));
+        top = bottom;
     }
     for (const auto& [outline, stage] : s.fills) {
         std::vector<int> v;
@@ -141,40 +165,73 @@ enginetest::Input Build(const Section& s) {
         f.blocks.push_back(enginetest::Block{v, kGamma, stage, (stage - 1) * 100, 30});
     }
     f.walls = s.walls;
+    f.strip_loads = s.strips;
     f.positions.push_back({s.x, "P"});
     return f;
 }
 
-// The section is computed, and every layer's stress after every stage is
-// the column integral of the fills placed by then. With a sheet pile the
-// integral here does not apply: a fill of weight still lowers no stress.
-void ExpectComputed(const Section& s) {
+// The figures a run prints for its one position.
+struct Figures {
+    int code = -1;
+    std::string message;
+    std::vector<double> thickness{};
+    std::vector<int> stage{};
+    std::vector<std::vector<double>> dp{}, settlement{};  // per stage, per layer
+    double total = 0;
+};
+
+// The same layers, but for the rounding of their ends to 0.001.
+bool SameLayers(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](double u, double v) { return std::fabs(u - v) < 0.0015; });
+}
+
+Figures Computed(const Section& s) {
+    EngineRun r(Build(s), 1);
+    const PositionHistory& h = r.st->history;
+    Figures f{r.code, r.msgs.Count() ? r.msgs.Last().text : "",
+              {h.thickness.begin(), h.thickness.begin() + h.layer_count}};
+    for (int e = 0; e < h.stage_count; ++e) {
+        f.stage.push_back(h.stage_number[e]);
+        f.dp.emplace_back(h.stage_dp[e].begin(), h.stage_dp[e].begin() + h.layer_count);
+        f.settlement.emplace_back(h.stage_settlement[e].begin(), h.stage_settlement[e].begin() + h.layer_count);
+    }
+    f.total = r.st->position_settlement;
+    return f;
+}
+
+// The section is computed, its layers are those of the ground at the
+// position (right of it on a step), and every layer's stress after every
+// stage is the column integral of the loads placed by then, less the columns
+// the walls hide. A strip load is a fill of thickness q / gamma.
+Figures ExpectComputed(const Section& s) {
     std::string shape;
     for (const auto& [outline, stage] : s.fills) {
         shape += " [" + std::to_string(stage) + "]";
         for (auto [px, py] : outline) shape += "(" + std::to_string(px) + "," + std::to_string(py) + ")";
     }
     SCOPED_TRACE(s.what + " at x " + std::to_string(s.x) + shape);
-    EngineRun r(Build(s), 1);
-    ASSERT_EQ(r.code, 0) << (r.msgs.Count() ? r.msgs.Last().text : "");
-    const PositionHistory& h = r.st->history;
-    ASSERT_GE(h.stage_count, 1);
-    for (int e = 0; e < h.stage_count; ++e) {
-        double top = s.slope * s.x;
-        for (int i = 0; i < h.layer_count; ++i) {
-            const double zm = top - h.thickness[i] / 2;
-            top -= h.thickness[i];
-            const double dp = h.stage_dp[e][i];
-            if (!s.walls.empty()) {
-                EXPECT_GE(dp, -0.0005) << "entry " << e << " layer " << i;
-                continue;
-            }
+    std::vector<std::pair<Poly, int>> loads = s.fills;
+    for (const auto& l : s.strips) {
+        const double y = std::round((l.y1 + l.y2) * 500) / 1000, t = l.load / kGamma;
+        loads.push_back({{{l.x1, y}, {l.x2, y}, {l.x2, y + t}, {l.x1, y + t}}, l.stage});
+    }
+    const Figures f = Computed(s);
+    EXPECT_EQ(f.code, 0) << f.message;
+    EXPECT_TRUE(SameLayers(f.thickness, kThickness)) << ::testing::PrintToString(f.thickness);
+    EXPECT_GE(f.dp.size(), 1u);
+    for (std::size_t e = 0; e < f.dp.size() && SameLayers(f.thickness, kThickness); ++e) {
+        double top = Ground(s, s.x);
+        for (std::size_t i = 0; i < kThickness.size(); ++i) {
+            const double zm = top - kThickness[i] / 2;
+            top -= kThickness[i];
             double want = 0;
-            for (const auto& [outline, stage] : s.fills)
-                if (stage <= h.stage_number[e]) want += ColumnIntegral(outline, kGamma, s.x, zm);
-            EXPECT_NEAR(dp, want, std::max(0.01 * want, 0.05)) << "stage " << h.stage_number[e] << " layer " << i;
+            for (const auto& [outline, stage] : loads)
+                if (stage <= f.stage[e]) want += ColumnIntegral(outline, kGamma, s.x, zm, s.walls);
+            EXPECT_NEAR(f.dp[e][i], want, std::max(0.01 * want, 0.05)) << "stage " << f.stage[e] << " layer " << i;
         }
     }
+    return f;
 }
 
 // A first fill and a cap over it (the outer outline less the first).
@@ -279,4 +336,109 @@ TEST(EngineLoadChecks, UnusualButValidBlocksAreComputed) {
          {{stage1, 1}, {Poly{{21.001, 0.667}, {28, 6.5}, {50, 6.5}, {56.999, 0.667}, {49, 6}, {29, 6}}, 2}}, 21.001},
     };
     for (const Section& s : table) ExpectComputed(s);
+}
+
+namespace {
+
+// A run moved by a millimetre prints what its neighbourhood allows. Its
+// settlements come from void ratios rounded to 0.001 and strains to 0.0001:
+// a hair more stress may move them by a step of each, 0.0006 of a layer.
+void ExpectNear(const Figures& base, const Figures& moved) {
+    ASSERT_EQ(moved.code, 0) << moved.message;
+    ASSERT_TRUE(SameLayers(moved.thickness, base.thickness));
+    ASSERT_EQ(moved.stage, base.stage);
+    double steps = 0.001;
+    for (std::size_t i = 0; i < base.thickness.size(); ++i) {
+        steps += 0.0006 * base.thickness[i];
+        for (std::size_t e = 0; e < base.dp.size(); ++e) {
+            EXPECT_NEAR(moved.dp[e][i], base.dp[e][i], 0.01 * std::fabs(base.dp[e][i]) + 0.05) << e << " " << i;
+            const double s = base.settlement[e][i];
+            EXPECT_NEAR(moved.settlement[e][i], s, 0.01 * std::fabs(s) + 0.001 + 0.0006 * base.thickness[i]) << e;
+        }
+    }
+    EXPECT_NEAR(moved.total, base.total, 0.01 * std::fabs(base.total) + steps);
+}
+
+// The numbers of s that may move: the position, the coordinates of a lone
+// fill's vertices off the step (on the ground or a hair above it only the
+// abscissa: higher, the fill would stand on air), a wall's
+// ends and abscissa (not that of a wall the position is on), a strip's ends.
+std::vector<double*> Movable(Section& s) {
+    std::vector<double*> out{&s.x};
+    Poly none;
+    for (auto& [px, py] : s.fills.size() == 1 ? s.fills[0].first : none) {
+        if (s.drop > 0 && px == s.step) continue;
+        if (std::fabs(py - Ground(s, px)) > 0.01) out.push_back(&py);
+        out.push_back(&px);
+    }
+    for (auto& w : s.walls) out.insert(out.end(), {&w.top, &w.bottom, w.x == s.x ? &w.top : &w.x});
+    for (auto& l : s.strips) out.insert(out.end(), {&l.x1, &l.x2});
+    return out;
+}
+
+// The sections of the column-load properties with walls beside and across
+// their fills, strip loads beside them, positions on vertices and walls, and
+// fills over a vertical step, positions on it. First those found wrong: a
+// wall's shadow ending inside a level fill and one with a toe raised 1 mm,
+// and a position on a step.
+std::vector<Section> WithWallsAndSteps(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto U = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    std::vector<Section> out = {
+        {"level", 0, {{{{30, 0}, {40, 5}, {50, 5}, {60, 0}}, 1}}, 70, {{64, 1, -8}}},
+        {"raised toe", 0, {{{{30, 0.001}, {40, 5}, {50, 5}, {60, 0}}, 1}}, 80, {{64, 1, -8}}},
+        {"step", 0, {{{{30, 0}, {38, 4}, {52, 4}, {60, -2}, {45, -2}, {45, 0}}, 1}}, 45, {}, 45, 2},
+    };
+    const std::vector<Section> drawn = UsersDraw(seed);
+    for (std::size_t i = 0; i < drawn.size(); i += 2) {
+        Section s = drawn[i];
+        double l = 1e9, r = -1e9;
+        for (auto [px, py] : s.fills[0].first) l = std::min(l, px), r = std::max(r, px);
+        const double at = std::array<double, 3>{l - U(0.5, 6), r + U(0.5, 6), U(l + 1, r - 1)}[i / 2 % 3];
+        if (i % 4 == 0 || s.slope != 0) s.walls.push_back({at, Ground(s, at) + U(-1, 3), Ground(s, at) - U(3, 20)});
+        if (i % 8 == 4) s.x = at;
+        if (i % 10 == 6) s.x = s.fills.back().first[i % 3].first;
+        const double a = r + U(1, 8), b = a + U(2, 8);
+        if (i % 3 == 0) s.strips.push_back({U(5, 30), a, Ground(s, a), b, Ground(s, b), s.fills.back().second, 0, 0});
+        out.push_back(s);
+    }
+    for (int i = 0, made = 0; made < 25; ++i) {
+        Section s{"step " + std::to_string(i), i % 2 ? 0 : U(-0.2, 0.2), {}, 0, {}, U(20, 40), U(0.5, 3)};
+        const double a = s.step - U(6, 14), b = s.step + U(6, 14), top = std::max(Ground(s, a), Ground(s, b)) + U(2, 5);
+        const double up = s.slope * s.step, cl = a + 1.8 * (top - Ground(s, a)), cr = b - 1.8 * (top - Ground(s, b));
+        if (cl >= cr) continue;
+        s.fills = {{{{a, Ground(s, a)}, {cl, top}, {cr, top}, {b, Ground(s, b)}, {s.step, up - s.drop}, {s.step, up}},
+                    1}};
+        s.x = std::array<double, 4>{s.step, s.step, a, U(a - 5, b + 5)}[made++ % 4];
+        if (i % 3 == 0) s.walls.push_back({s.step + U(-4, 4), up + 1, up - U(4, 15)});
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every figure moves by no more than its neighbourhood allows when one
+// thing moves a millimetre either way, and every stress is its columns'
+// integral, walls included. A refusal fails.
+TEST(GeneratedSections, EveryFigureMovesWithTheDrawing) {
+    const std::vector<Section> sections = WithWallsAndSteps(4803);
+    ASSERT_GE(sections.size(), 140u);
+    for (std::size_t n = 0; n < sections.size(); ++n) {
+        Section s = sections[n];
+        const Figures base = ExpectComputed(s);
+        // On a step or a wall the position takes the side right of it.
+        const bool onEdge = (s.drop > 0 && s.x == s.step) ||
+                            std::any_of(s.walls.begin(), s.walls.end(), [&](auto& w) { return w.x == s.x; });
+        const std::size_t count = Movable(s).size();
+        // The numbers in turn over the sections; the first ones move them all.
+        for (std::size_t m = n < 3 ? 0 : n % count; m < (n < 3 ? count : n % count + 1) && base.code == 0; ++m)
+            for (double d : {0.001, -0.001}) {
+                if (m == 0 && onEdge && d < 0) continue;
+                SCOPED_TRACE(s.what + ": number " + std::to_string(m) + " moved by " + std::to_string(d));
+                Section moved = s;
+                *Movable(moved)[m] += d;
+                ExpectNear(base, Computed(moved));
+            }
+    }
 }

@@ -6,7 +6,7 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,26 +25,68 @@ std::string ReadText(const std::string& path) {
 
 const std::string kRoot = std::string(KOVA_TEST_DATA) + "/../../";
 
+bool IdChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The words made of identifier characters in text (no std::regex: GCC's
+// false uninitialized warning under the sanitizers).
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IdChar(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && IdChar(text[j])) ++j;
+        words.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
 // The identifiers of enum class Item, in order, up to Count_.
 std::vector<std::string> ItemIdentifiers() {
-    std::string text = ReadText(kRoot + "rules/limits.hpp");
-    text = std::regex_replace(text, std::regex("//[^\n]*"), "");
+    std::stringstream in(ReadText(kRoot + "rules/limits.hpp"));
+    std::string text, line;
+    while (std::getline(in, line)) text += line.substr(0, line.find("//")) + "\n";
     const auto begin = text.find("enum class Item {");
     const auto end = text.find("Count_", begin);
-    std::vector<std::string> ids;
-    const std::string body = text.substr(begin + 17, end - begin - 17);
-    const std::regex id("[A-Za-z_][A-Za-z0-9_]*");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), id); it != std::sregex_iterator(); ++it)
-        ids.push_back(it->str());
-    return ids;
+    return Words(text.substr(begin + 17, end - begin - 17));
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 std::vector<std::string> Cells(const std::string& line) {
     std::vector<std::string> cells;
     std::stringstream s(line.substr(1));
     std::string cell;
-    while (std::getline(s, cell, '|')) cells.push_back(std::regex_replace(cell, std::regex("^ +| +$"), ""));
+    while (std::getline(s, cell, '|')) cells.push_back(Trimmed(cell));
     return cells;
+}
+
+// The codes of a list of meanings, "(0 clay, 1 sand)", in order; none
+// where the name holds no such list.
+std::vector<int> NamedCodes(const std::string& name) {
+    for (auto open = name.find('('); open != std::string::npos; open = name.find('(', open + 1)) {
+        const auto close = name.find(')', open);
+        if (close == std::string::npos) break;
+        std::vector<int> codes;
+        std::stringstream items(name.substr(open + 1, close - open - 1));
+        for (std::string item; std::getline(items, item, ',');) {
+            item = Trimmed(item);
+            const auto blank = item.find(' ');
+            if (blank == 0 || blank == std::string::npos || item.find_first_not_of("0123456789") != blank) {
+                codes.clear();
+                break;
+            }
+            codes.push_back(std::stoi(item.substr(0, blank)));
+        }
+        if (!codes.empty()) return codes;
+    }
+    return {};
 }
 
 struct DocRow {
@@ -69,10 +111,9 @@ std::map<std::string, DocRow> DocTable(std::vector<std::string>& faults) {
             faults.push_back("a row without its six cells: " + line);
             continue;
         }
-        const std::regex id("`([A-Za-z0-9_]+)`");
-        for (auto it = std::sregex_iterator(c[0].begin(), c[0].end(), id); it != std::sregex_iterator(); ++it) {
-            if (rows.count((*it)[1])) faults.push_back((*it)[1].str() + ": two rows");
-            rows[(*it)[1]] = {c[1], c[3], c[4], c[5]};
+        for (const std::string& id : Words(c[0])) {
+            if (rows.count(id)) faults.push_back(id + ": two rows");
+            rows[id] = {c[1], c[3], c[4], c[5]};
         }
     }
     return rows;
@@ -98,13 +139,7 @@ TEST(LimitsDoc, EveryItemHasOneRowWithItsNameRangeAndWholeness) {
         if ((r.whole == "yes") != l.integral) faults.push_back(ids[i] + ": whole \"" + r.whole + "\"");
         // A code's meanings, "(0 clay, 1 sand)", are every code its range
         // allows, in order.
-        std::smatch list;
-        if (std::regex_search(r.name, list, std::regex("\\((\\d+ [^,)]+(, \\d+ [^,)]+)*)\\)"))) {
-            std::vector<int> codes;
-            const std::string inner = list[1];
-            const std::regex code("(^|, )(\\d+) ");
-            for (auto it = std::sregex_iterator(inner.begin(), inner.end(), code); it != std::sregex_iterator(); ++it)
-                codes.push_back(std::stoi((*it)[2]));
+        if (const std::vector<int> codes = NamedCodes(r.name); !codes.empty()) {
             std::vector<int> expected;
             for (int k = static_cast<int>(l.lo); k <= static_cast<int>(l.hi); ++k) expected.push_back(k);
             if (codes != expected) faults.push_back(ids[i] + ": the codes named are not those of its range");
