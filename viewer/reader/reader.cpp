@@ -1,7 +1,6 @@
 #include "viewer/reader/reader.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include <algorithm>
 #include <charconv>
