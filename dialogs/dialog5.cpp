@@ -192,7 +192,8 @@ void Dialog5::FillSelector() {
     selector_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     selector_->horizontalHeader()->setSectionsClickable(false);
     const TwipsScale s = ScreenTwips(this);
-    const int widths[] = {500, 2400, 1200, 1200, 1200};
+    constexpr int widths[] = {500, 2400, 1200, 1200, 1200};
+    static_assert(std::size(widths) == Dialog5Form::kSelectorColumns.size());
     for (int c = 0; c < cols; ++c) {
         selector_->setColumnWidth(c, s.ToPixelsX(widths[c]));
         auto* h = new QTableWidgetItem(Q(form_->SelectorText(0, c)));

@@ -17,7 +17,7 @@ constexpr int kPressureCol = Dialog8::Column("pressure");
 constexpr int kFirstCurveCol = Dialog8::Column("very_loose");
 
 // Three lines each, so that the class name stands on the middle line.
-constexpr const char* kHeaders[kCols] = {
+constexpr const char* kHeaders[] = {
     "No.",
     "圧力Ｐ  (kN/m2)",
     "非常に\nゆるい砂\n(N=0～4)",
@@ -26,6 +26,7 @@ constexpr const char* kHeaders[kCols] = {
     "\n締まった砂\n(N=30～50)",
     "非常に\n締まった砂\n(N>50)",
 };
+static_assert(std::size(kHeaders) == kCols);
 
 }  // namespace
 

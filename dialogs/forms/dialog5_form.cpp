@@ -32,7 +32,8 @@ CurveTable& Dialog5Form::Curve(int kind, int layer) {
 }
 
 std::string Dialog5Form::SelectorText(int row, int col) const {
-    static const char* kHeaders[] = {"No.", "土層名称", "e-LogP", "LogMv-LogP", "LogCv-LogP"};
+    static constexpr const char* kHeaders[] = {"No.", "土層名称", "e-LogP", "LogMv-LogP", "LogCv-LogP"};
+    static_assert(std::size(kHeaders) == kSelectorColumns.size());
     if (col < 0 || col >= static_cast<int>(kSelectorColumns.size())) return {};
     if (row == 0) return kHeaders[col];
     if (row < 1 || row > SelectorRows()) return {};

@@ -454,11 +454,13 @@ TEST_F(Dialog5Fixture, AxisBoxes) {
 // plot's labels (the axes' end labels above all), measured in the plot's
 // font.
 TEST_F(Dialog5Fixture, AxisMaximaLeaveEveryLabelInSight) {
+    const int E = Dialog5Form::SelectorColumn("e_logp"), Mv = Dialog5Form::SelectorColumn("mv_logp"),
+              Cv = Dialog5Form::SelectorColumn("cv_logp");
     const struct {
         int column;
         const char *x, *y;
-    } cases[] = {{2, "1000", "6"},  {2, "100", "3"},     {2, "100000", "10"},     {3, "1000", "0.1"},
-                 {3, "10000", "1"}, {4, "1000", "1000"}, {4, "100000", "100000"}, {4, "10", "10"}};
+    } cases[] = {{E, "1000", "6"},  {E, "100", "3"},     {E, "100000", "10"},     {Mv, "1000", "0.1"},
+                 {Mv, "10000", "1"}, {Cv, "1000", "1000"}, {Cv, "100000", "100000"}, {Cv, "10", "10"}};
     const TwipsScale sc = ScreenTwips(d->Picture1());
     const QFontMetricsF fm(d->Picture1()->font());
     auto twips = [&](const QRect& r) {
@@ -568,7 +570,8 @@ TEST(CurveRoundTrip, Dialog5OkWithoutEditsKeepsEveryBitAndOneEditOneValue) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     // Visit every curve of both layers, and the name column between them.
     for (int row : {0, 1})
-        for (int col : {2, 3, 4, 1}) ClickCell(d.Qflg_YD(), row, col);
+        for (const char* col : {"e_logp", "mv_logp", "cv_logp", "name"})
+            ClickCell(d.Qflg_YD(), row, Dialog5Form::SelectorColumn(col));
     CloseBy(d, Close::Ok);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(SameBits(host.model->ELogPCurve[i], before.ELogPCurve[i])) << i;
@@ -577,21 +580,20 @@ TEST(CurveRoundTrip, Dialog5OkWithoutEditsKeepsEveryBitAndOneEditOneValue) {
     }
 
     // One edit per kind: only the typed value moves, as shown in the model's units.
-    const int kinds[] = {2, 3, 4};
-    for (int kind : kinds) {
+    for (int kind = 0; kind < 3; ++kind) {  // e-logP, Mv, Cv
         FakeEditorHost h;
         AwkwardCurves(*h.model);
         Dialog5 e(h, nullptr);
         e.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
-        ClickCell(e.Qflg_YD(), 1, kind);
+        ClickCell(e.Qflg_YD(), 1, Dialog5Form::kFirstCurveCol + kind);
         Type(e.Qflg_GD(), 21, Dialog5Form::PointColumn("value"), "0.5");
         Type(e.Qflg_GD(), 7, Dialog5Form::PointColumn("pressure"), "250");
         CloseBy(e, Close::Ok);
-        auto& table = kind == 2 ? h.model->ELogPCurve : kind == 3 ? h.model->MvCurve : h.model->CvCurve;
-        const auto& old = kind == 2 ? before.ELogPCurve : kind == 3 ? before.MvCurve : before.CvCurve;
+        auto& table = kind == 0 ? h.model->ELogPCurve : kind == 1 ? h.model->MvCurve : h.model->CvCurve;
+        const auto& old = kind == 0 ? before.ELogPCurve : kind == 1 ? before.MvCurve : before.CvCurve;
         CurveTable want = old[1];
-        want.Y[20] = kind == 3 ? 5 : 0.5;
+        want.Y[20] = kind == 1 ? 5 : 0.5;
         want.X[6] = 25;
         EXPECT_EQ(table[1].n, kMaxCurvePts) << kind;
         for (int k = 0; k < kMaxCurvePts; ++k) {

@@ -104,9 +104,9 @@ TEST(TypingAtOnce, PointTableAndCurveGrids) {
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         grid::QEX_FLG& g = *d.findChild<grid::QEX_FLG*>();
-        ClickCurrentAndType(g, 2, 3, "1.5");
-        EXPECT_EQ(g.CellText(2, 3), "1.5");
-        EXPECT_EQ(g.CellText(1, 3), "1.200");
+        ClickCurrentAndType(g, 2, Dialog8::Column("loose"), "1.5");
+        EXPECT_EQ(g.CellText(2, Dialog8::Column("loose")), "1.5");
+        EXPECT_EQ(g.CellText(1, Dialog8::Column("loose")), "1.200");
         EXPECT_EQ(g.RowsInUse(), 2);
     }
 }
@@ -174,8 +174,8 @@ TEST(NumberCells, LettersAreRefusedWhereverTyped) {
         Dialog8 d(host, nullptr);
         d.show();
         grid::QEX_FLG& g = *d.findChild<grid::QEX_FLG*>();
-        expectRefused(g, 1, 1, "a", "「圧力Ｐ(kN/m2)」の1行目には数値を入力してください。");
-        expectRefused(g, 2, 2, "o", "「非常にゆるい砂(N=0～4)」の2行目には数値を入力してください。");
+        expectRefused(g, 1, Dialog8::Column("pressure"), "a", "「圧力Ｐ(kN/m2)」の1行目には数値を入力してください。");
+        expectRefused(g, 2, Dialog8::Column("very_loose"), "o", "「非常にゆるい砂(N=0～4)」の2行目には数値を入力してください。");
         d.CancelClicked();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m.BndPt[static_cast<std::size_t>(i)].X, before.BndPt[static_cast<std::size_t>(i)].X);

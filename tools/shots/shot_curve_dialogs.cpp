@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <memory>
 
@@ -98,12 +99,12 @@ bool Shots(const QDir& dir) {
         Dialog14 p(host, nullptr);
         ok &= Shot(p, dir, "palette_points.png");
     }
-    for (int col : {2, 3, 4}) {
+    for (auto [key, name] : {std::pair{"e_logp", "dialog5_elogp.png"}, std::pair{"mv_logp", "dialog5_mv.png"},
+                             std::pair{"cv_logp", "dialog5_cv.png"}}) {
         Dialog5 d(host, nullptr);
         d.show();
-        d.Qflg_YD()->setCurrentCell(0, col);
-        const char* names[] = {"", "", "dialog5_elogp.png", "dialog5_mv.png", "dialog5_cv.png"};
-        ok &= Shot(d, dir, names[col]);
+        d.Qflg_YD()->setCurrentCell(0, Dialog5Form::SelectorColumn(key));
+        ok &= Shot(d, dir, name);
     }
     {
         Dialog8 d(host, nullptr);
