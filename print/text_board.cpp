@@ -55,7 +55,14 @@ bool TextBoard::FreeOfTexts(const TextExtent& e) const {
 
 bool TextBoard::FreeOfLines(const TextExtent& e) const {
     if (lines_->segments.empty()) return true;
-    lines_->FileNew();
+    // A few lines kept since the last filing (a label's leader) are tried
+    // one by one: filing them would merge the whole filing each time.
+    constexpr std::size_t kUnfiled = 64;
+    if (lines_->segments.size() - lines_->filed > kUnfiled) lines_->FileNew();
+    for (std::size_t i = lines_->filed; i < lines_->segments.size(); ++i) {
+        const Segment& s = lines_->segments[i];
+        if (LineMeets(e, s.x1, s.y1, s.x2, s.y2)) return false;
+    }
     const auto& cells = lines_->cells;
     for (int cx = CellOf(e.left, kCell); cx <= CellOf(e.right, kCell); ++cx)
         for (int cy = CellOf(e.top, kCell); cy <= CellOf(e.bottom, kCell); ++cy) {

@@ -5,7 +5,8 @@
 // two labels' boxes meet. Boxes come from the painter's font metrics and from
 // the viewer's text cells; the crossing test here is the test's own.
 #include <QScrollBar>
-#include <regex>
+#include <cctype>
+#include <cstring>
 
 #include "editing/mouse_tools.hpp"
 #include "editor/section_canvas.hpp"
@@ -27,9 +28,26 @@ struct Seg {
 };
 
 // A number, with a sign and a unit or not: what a reader takes for a value.
+// (No std::regex: GCC's false uninitialized warning under the sanitizers.)
 bool IsFigure(const std::string& s) {
-    static const std::regex figure(R"(^ *-?[0-9]+(\.[0-9]+)?( ?(kN|kN/m|kN/m2|m))? *$)");
-    return std::regex_match(s, figure);
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return false;
+    std::string t = s.substr(a, s.find_last_not_of(' ') + 1 - a);
+    for (const char* unit : {"kN/m2", "kN/m", "kN", "m"})
+        if (t.size() > std::strlen(unit) && t.ends_with(unit)) {
+            t.resize(t.size() - std::strlen(unit));
+            if (t.ends_with(' ')) t.pop_back();
+            break;
+        }
+    std::size_t i = t.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+        return i > from;
+    };
+    if (!digits()) return false;
+    if (i < t.size() && t[i] == '.' && (++i, !digits())) return false;
+    return i == t.size();
 }
 
 // Whether the segment has a point strictly inside the box (walked in steps
