@@ -14,9 +14,11 @@ namespace kova {
 
 namespace {
 
-constexpr int kFirstValueCol = 3;
+constexpr int kNameCol = Dialog11::Column("name");
+constexpr int kMethodCol = Dialog11::Column("method");
+constexpr int kFirstValueCol = Dialog11::Column("spacing");
 
-// Value columns 3 to 8: header, number format and the item of the table of limits.
+// The value columns: header, number format and the item of the table of limits.
 struct ValueColumn {
     const char* header;
     const char* pattern;
@@ -76,24 +78,25 @@ Dialog11::Dialog11(EditorHost& host, QWidget* owner) : CommitDialog(host, owner,
     const Dialog11Form form(m);
     grid_->SetDrawing(false);
     grid_->SetRows(form.RowCount() + 1);
-    grid_->SetCols(9);
+    grid_->SetCols(static_cast<int>(kColumns.size()));
     grid_->SetHeaderRows(1);
     grid_->SetHeaderCols(2);
-    const int widths[] = {500, 2000, 2000, 1000, 1000, 1000, 1000, 1000, 1000};
-    for (int c = 0; c < 9; ++c) grid_->SetColWidth(c, widths[c]);
-    grid_->SetCellText(0, 0, QStringLiteral("No."));
-    grid_->SetCellText(0, 1, QStringLiteral("土層名称"));
-    grid_->SetCellText(0, 2, QStringLiteral("促進工法"));
+    constexpr int widths[] = {500, 2000, 2000, 1000, 1000, 1000, 1000, 1000, 1000};
+    static_assert(std::size(widths) == kColumns.size());
+    for (int c = 0; c < static_cast<int>(kColumns.size()); ++c) grid_->SetColWidth(c, widths[c]);
+    grid_->SetCellText(0, Column("no"), QStringLiteral("No."));
+    grid_->SetCellText(0, kNameCol, QStringLiteral("土層名称"));
+    grid_->SetCellText(0, kMethodCol, QStringLiteral("促進工法"));
     for (int c = 0; c < kDrainValueCount; ++c) grid_->SetCellText(0, kFirstValueCol + c, Q(kValueColumns[c].header));
-    grid_->SetDropDown(2, true);
+    grid_->SetDropDown(kMethodCol, true);
     QString items;
     for (std::string_view it : kDrainMethodItems) items += (items.isEmpty() ? "" : "|") + Q(it);
-    grid_->SetDropItems(2, items);
-    grid_->SetHeaderColStyle(0, 4);
-    grid_->SetHeaderColStyle(1, 4);
+    grid_->SetDropItems(kMethodCol, items);
+    grid_->SetHeaderColStyle(Column("no"), 4);
+    grid_->SetHeaderColStyle(kNameCol, 4);
     grid_->SetRowHeight(0, 500);
-    grid_->SetFormat(1, QString());
-    grid_->SetFormat(2, QString());
+    grid_->SetFormat(kNameCol, QString());
+    grid_->SetFormat(kMethodCol, QString());
     for (int c = 0; c < kDrainValueCount; ++c) grid_->SetFormat(kFirstValueCol + c, Q(kValueColumns[c].pattern));
     grid_->SetControlWidth(10850);
     grid_->SetGridStyle(4);
@@ -104,9 +107,9 @@ Dialog11::Dialog11(EditorHost& host, QWidget* owner) : CommitDialog(host, owner,
     for (int i = 0; i < form.RowCount(); ++i) {
         const DrainRow& r = form.Row(i);
         const int row = i + 1;
-        g.SetCellValue(row, 0, i + 1, QStringLiteral("#0"));
-        g.SetCell(row, 1, Q(r.name));
-        g.SetCellCode(row, 2, r.method);
+        g.SetCellValue(row, Column("no"), i + 1, QStringLiteral("#0"));
+        g.SetCell(row, kNameCol, Q(r.name));
+        g.SetCellCode(row, kMethodCol, r.method);
         for (int c = 0; c < kDrainValueCount; ++c)
             g.SetCellValue(row, kFirstValueCol + c, r.values[static_cast<std::size_t>(c)], Q(kOpenPatterns[c]));
     }
@@ -131,7 +134,7 @@ bool Dialog11::Commit() {
     const int rows = std::min(grid_->RowsInUse(), form.RowCount());
     for (int r = 1; r <= rows; ++r) {
         // A text matching no item leaves the method as it was.
-        const int code = g.Code(r, 2);
+        const int code = g.Code(r, kMethodCol);
         if (code >= 0) form.SetMethod(r - 1, code);
         for (int c = 0; c < kDrainValueCount; ++c)
             form.SetValue(r - 1, c, g.Value(r, kFirstValueCol + c).value_or(0));

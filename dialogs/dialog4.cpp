@@ -42,7 +42,7 @@ const ColumnTable<Layer>& Columns() {
                    [](Layer& l, double v) { l.p.SettleMethod = static_cast<i16>(v); }),
         CodeColumn("drainage", "排水条件", Dialog4::kDrainages, [](const Layer& l) { return double(l.p.Drainage); },
                    [](Layer& l, double v) { l.p.Drainage = static_cast<i16>(v); }),
-        {.key = "unit_weight", .header = "有効重量  (kN/m3)", .width = 1000, .kind = ColumnKind::Number, .format = "#0.000", .typed = "",
+        {.key = "unit_weight", .header = kUnitWeightHeader, .width = 1000, .kind = ColumnKind::Number, .format = "#0.000", .typed = "",
          .item = Item::SoilUnitWeight,
          .get = [](const Layer& l) { return l.b.UnitWeight; },
          .set = [](Layer& l, double v) { l.b.UnitWeight = v; }},

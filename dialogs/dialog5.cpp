@@ -20,10 +20,15 @@
 #include "platform/qt/picture_qt.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
 namespace {
+
+constexpr int kNumberCol = Dialog5Form::PointColumn("no");
+constexpr int kPressureCol = Dialog5Form::PointColumn("pressure");
+constexpr int kValueCol = Dialog5Form::PointColumn("value");
 
 const QColor kChosen(0, 255, 0);
 const QColor kLeft(255, 255, 255);
@@ -51,7 +56,7 @@ Dialog5::Dialog5(EditorHost& host, QWidget* owner) : LiveEditDialog(host, owner,
 
     plot_ = new PictureBoxWidget(this);
     PlaceTwips(plot_, 3360, 2580, 5715, 4815);
-    plot_->setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    plot_->setFont(FormFont(texts::kUiFace, 9));
 
     selector_ = new QTableWidget(this);
     PlaceTwips(selector_, 180, 480, 6855, 1695);
@@ -105,17 +110,17 @@ Dialog5::Dialog5(EditorHost& host, QWidget* owner) : LiveEditDialog(host, owner,
     // The point grid: empty until a curve is chosen.
     points_->SetDrawing(false);
     points_->SetRows(kCurveRows + 1);
-    points_->SetCols(3);
-    points_->Model().SetNumeric(1, true);
-    points_->Model().SetNumeric(2, true);
+    points_->SetCols(static_cast<int>(Dialog5Form::kPointColumns.size()));
+    points_->Model().SetNumeric(kPressureCol, true);
+    points_->Model().SetNumeric(kValueCol, true);
     points_->SetHeaderRows(1);
     points_->SetHeaderCols(1);
-    points_->SetColWidth(0, 500);
-    points_->SetColWidth(1, 1200);
-    points_->SetColWidth(2, 1200);
-    points_->SetCellText(0, 0, QStringLiteral("No."));
-    points_->SetCellText(0, 1, QStringLiteral("P (kN/m2)"));
-    points_->SetCellText(0, 2, QStringLiteral("e"));
+    points_->SetColWidth(kNumberCol, 500);
+    points_->SetColWidth(kPressureCol, 1200);
+    points_->SetColWidth(kValueCol, 1200);
+    points_->SetCellText(0, kNumberCol, QStringLiteral("No."));
+    points_->SetCellText(0, kPressureCol, QStringLiteral("P (kN/m2)"));
+    points_->SetCellText(0, kValueCol, QStringLiteral("e"));
     points_->SetControlWidth(3020);
     points_->SetGridStyle(4);
     points_->SetGridName(QStringLiteral("ZAHYO"));
@@ -179,27 +184,29 @@ void Dialog5::FillSelector() {
     const int rows = form_->SelectorRows();
     selector_->blockSignals(true);
     selector_->setRowCount(rows);
-    selector_->setColumnCount(5);
+    const int cols = static_cast<int>(Dialog5Form::kSelectorColumns.size());
+    selector_->setColumnCount(cols);
     selector_->verticalHeader()->hide();
     selector_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     selector_->setSelectionMode(QAbstractItemView::NoSelection);
     selector_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     selector_->horizontalHeader()->setSectionsClickable(false);
     const TwipsScale s = ScreenTwips(this);
-    const int widths[] = {500, 2400, 1200, 1200, 1200};
-    for (int c = 0; c < 5; ++c) {
+    constexpr int widths[] = {500, 2400, 1200, 1200, 1200};
+    static_assert(std::size(widths) == Dialog5Form::kSelectorColumns.size());
+    for (int c = 0; c < cols; ++c) {
         selector_->setColumnWidth(c, s.ToPixelsX(widths[c]));
         auto* h = new QTableWidgetItem(Q(form_->SelectorText(0, c)));
         h->setTextAlignment(Qt::AlignCenter);
         selector_->setHorizontalHeaderItem(c, h);
     }
     for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < cols; ++c) {
             auto* item = new QTableWidgetItem(Q(form_->SelectorText(r, c)));
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(kLeft);
             // The number column is the fixed header column.
-            if (c == 0) item->setFlags(Qt::ItemIsEnabled);
+            if (c == Dialog5Form::SelectorColumn("no")) item->setFlags(Qt::ItemIsEnabled);
             selector_->setItem(r - 1, c, item);
         }
     selector_->setCurrentCell(-1, -1);
@@ -209,7 +216,7 @@ void Dialog5::FillSelector() {
 }
 
 void Dialog5::SelectorMoved(int row, int col, int prevRow, int prevCol) {
-    if (row >= 0 && col < 1) {
+    if (row >= 0 && col <= Dialog5Form::SelectorColumn("no")) {
         // The fixed number column is not a cell to choose: the mark and the
         // choice stay where they were.
         QSignalBlocker quiet(selector_);
@@ -233,10 +240,10 @@ void Dialog5::LoadPointGrid() {
     points_->SetDrawing(false);
     points_->Clear();
     points_->SetGridStyle(4);
-    points_->SetCellText(0, 0, QStringLiteral("No."));
-    points_->SetCellText(0, 1, QStringLiteral("P (kN/m2)"));
-    points_->SetFormat(2, Q(form_->ValuePattern()));
-    points_->SetCellText(0, 2, Q(form_->ValueHeader()));
+    points_->SetCellText(0, kNumberCol, QStringLiteral("No."));
+    points_->SetCellText(0, kPressureCol, QStringLiteral("P (kN/m2)"));
+    points_->SetFormat(kValueCol, Q(form_->ValuePattern()));
+    points_->SetCellText(0, kValueCol, Q(form_->ValueHeader()));
     grid::GridModel& g = points_->Model();
     const QString valuePattern =
         form_->Kind() == CurveKind::MvLogP ? QStringLiteral("##0.000000") : QStringLiteral("##0.000");
@@ -245,9 +252,9 @@ void Dialog5::LoadPointGrid() {
         const CurvePoint& p = form_->Point(k);
         // The number keeps the point it started from, so that a point the
         // user leaves alone is stored back with its own values.
-        g.SetCellValue(k + 1, 0, k + 1, QStringLiteral("#0"));
-        g.SetCellValue(k + 1, 1, p.X * 10, QStringLiteral("##0.000"));
-        g.SetCellValue(k + 1, 2, p.Y * toShown, valuePattern);
+        g.SetCellValue(k + 1, kNumberCol, k + 1, QStringLiteral("#0"));
+        g.SetCellValue(k + 1, kPressureCol, p.X * 10, QStringLiteral("##0.000"));
+        g.SetCellValue(k + 1, kValueCol, p.Y * toShown, valuePattern);
     }
     g.SetRowsInUse(form_->PointCount());
 }
@@ -265,8 +272,8 @@ void Dialog5::PointsEdited() {
     const int kind = static_cast<int>(form_->Kind());
     const int col = points_->Model().Last().col;
     // The ranges are told in the units the user types.
-    if (col == 1) RefuseOutsideLimit(*points_, Item::CurvePressure, 0.1, host_.Messages());
-    if (col == 2) RefuseOutsideLimit(*points_, kValueItems[kind], kValueToModel[kind], host_.Messages());
+    if (col == kPressureCol) RefuseOutsideLimit(*points_, Item::CurvePressure, 0.1, host_.Messages());
+    if (col == kValueCol) RefuseOutsideLimit(*points_, kValueItems[kind], kValueToModel[kind], host_.Messages());
 
     const grid::GridModel& g = points_->Model();
     std::vector<Dialog5Form::RowInput> rows;
@@ -274,11 +281,11 @@ void Dialog5::PointsEdited() {
         // A row with a cell never filled (a new row, or one whose only value
         // was refused) is no point yet: storing it would make a point of 0.
         const auto unfilled = [&g, r](int c) { return !g.HasKeptValue(r, c) && g.Cell(r, c).trimmed().isEmpty(); };
-        if (unfilled(1) || unfilled(2)) continue;
+        if (unfilled(kPressureCol) || unfilled(kValueCol)) continue;
         Dialog5Form::RowInput in;
-        if (g.HasKeptValue(r, 0)) in.origin = static_cast<int>(g.Value(r, 0).value_or(0)) - 1;
-        if (!g.HasKeptValue(r, 1)) in.p = g.Value(r, 1).value_or(0);
-        if (!g.HasKeptValue(r, 2)) in.value = g.Value(r, 2).value_or(0);
+        if (g.HasKeptValue(r, kNumberCol)) in.origin = static_cast<int>(g.Value(r, kNumberCol).value_or(0)) - 1;
+        if (!g.HasKeptValue(r, kPressureCol)) in.p = g.Value(r, kPressureCol).value_or(0);
+        if (!g.HasKeptValue(r, kValueCol)) in.value = g.Value(r, kValueCol).value_or(0);
         rows.push_back(in);
     }
     form_->UpdatePoints(rows);
@@ -286,8 +293,8 @@ void Dialog5::PointsEdited() {
     // Every row in use shows its number; a loaded row keeps the point it
     // came from behind it.
     for (int r = 1; r <= points_->RowsInUse(); ++r)
-        if (points_->CellText(r, 0) != QString::number(r))
-            points_->Model().SetCellTextKeepingValue(r, 0, QString::number(r));
+        if (points_->CellText(r, kNumberCol) != QString::number(r))
+            points_->Model().SetCellTextKeepingValue(r, kNumberCol, QString::number(r));
     if (QTableWidgetItem* mark = selector_->item(form_->c_rw() - 1, form_->cl()))
         mark->setText(Q(form_->SelectorText(form_->c_rw(), form_->cl())));
     plot_->RequestRefresh();

@@ -12,10 +12,12 @@ namespace kova {
 
 namespace {
 
-constexpr int kCols = 1 + 1 + kSandCurves;
+constexpr int kCols = static_cast<int>(Dialog8::kColumns.size());
+constexpr int kPressureCol = Dialog8::Column("pressure");
+constexpr int kFirstCurveCol = Dialog8::Column("very_loose");
 
 // Three lines each, so that the class name stands on the middle line.
-constexpr const char* kHeaders[kCols] = {
+constexpr const char* kHeaders[] = {
     "No.",
     "圧力Ｐ  (kN/m2)",
     "非常に\nゆるい砂\n(N=0～4)",
@@ -24,6 +26,7 @@ constexpr const char* kHeaders[kCols] = {
     "\n締まった砂\n(N=30～50)",
     "非常に\n締まった砂\n(N>50)",
 };
+static_assert(std::size(kHeaders) == kCols);
 
 }  // namespace
 
@@ -45,7 +48,7 @@ Dialog8::Dialog8(EditorHost& host, QWidget* owner) : CommitDialog(host, owner, Q
     grid_->SetDrawing(false);
     grid_->SetRows(kSandRows + 1);
     grid_->SetCols(kCols);
-    for (int c = 1; c < kCols; ++c) grid_->Model().SetNumeric(c, true);
+    for (int c = kPressureCol; c < kCols; ++c) grid_->Model().SetNumeric(c, true);
     grid_->SetHeaderRows(1);
     grid_->SetHeaderCols(1);
     for (int c = 0; c < kCols; ++c) {
@@ -73,16 +76,16 @@ void Dialog8::Fill(const SandCurves& curves) {
     grid_->SetDrawing(false);
     grid_->Clear();
     grid_->Initialise(true, 0);
-    grid_->SetFormat(1, QStringLiteral("#0.0"));
+    grid_->SetFormat(kPressureCol, QStringLiteral("#0.0"));
     grid_->SetTiedRows(false);
     grid::GridModel& g = grid_->Model();
     g.SetBlankShowsZero(true);  // a new row's empty void ratios are stored as 0
     for (int a = 0; a < rows.RowCount(); ++a) {
         const SandRow& r = rows.Row(a);
-        g.SetCellValue(a + 1, 0, a + 1, QStringLiteral("#0"));
-        g.SetCellValue(a + 1, 1, r[0], QStringLiteral("##0.0"));
+        g.SetCellValue(a + 1, Column("no"), a + 1, QStringLiteral("#0"));
+        g.SetCellValue(a + 1, kPressureCol, r[0], QStringLiteral("##0.0"));
         for (int d = 1; d <= kSandCurves; ++d)
-            g.SetCellValue(a + 1, d + 1, r[static_cast<std::size_t>(d)], QStringLiteral("##0.000"));
+            g.SetCellValue(a + 1, kFirstCurveCol + d - 1, r[static_cast<std::size_t>(d)], QStringLiteral("##0.000"));
     }
     g.SetRowsInUse(rows.RowCount());
     grid_->SetDrawing(true);
@@ -93,7 +96,9 @@ std::vector<SandRow> Dialog8::GridRows() const {
     std::vector<SandRow> rows;
     for (int r = 1; r <= grid_->RowsInUse(); ++r) {
         SandRow row{};
-        for (int c = 0; c <= kSandCurves; ++c) row[static_cast<std::size_t>(c)] = g.Value(r, c + 1).value_or(0);
+        row[0] = g.Value(r, kPressureCol).value_or(0);
+        for (int d = 1; d <= kSandCurves; ++d)
+            row[static_cast<std::size_t>(d)] = g.Value(r, kFirstCurveCol + d - 1).value_or(0);
         rows.push_back(row);
     }
     return rows;
@@ -101,8 +106,8 @@ std::vector<SandRow> Dialog8::GridRows() const {
 
 void Dialog8::CheckEdit() {
     const int col = grid_->Model().Last().col;
-    if (col < 1) return;
-    RefuseOutsideLimit(*grid_, col == 1 ? Item::SandPressure : Item::SandVoidRatio, 1, host_.Messages());
+    if (col < kPressureCol) return;
+    RefuseOutsideLimit(*grid_, col == kPressureCol ? Item::SandPressure : Item::SandVoidRatio, 1, host_.Messages());
 }
 
 bool Dialog8::Commit() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/qt/screen_qt.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -17,7 +18,7 @@ namespace kova {
 FormDialog::FormDialog(EditorHost& host, QWidget* owner, const QString& caption)
     : FixedDialog(owner, caption), host_(host) {
     setModal(true);
-    setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    setFont(FormFont(texts::kUiFace, 9));
 }
 
 QPushButton* FormDialog::AddButton(const QString& caption, int left, int top, int width, int height) {

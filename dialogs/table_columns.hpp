@@ -177,8 +177,11 @@ inline TableColumn<SoilBlock> BlockNameColumn(const char* header) {
             .setText = [](SoilBlock& b, std::string v) { b.Name = std::move(v); }};
 }
 
+// The header of the effective unit weight in the block and the soil tables.
+inline constexpr const char* kUnitWeightHeader = "有効重量  (kN/m3)";
+
 inline TableColumn<SoilBlock> BlockWeightColumn() {
-    return {.key = "unit_weight", .header = "有効重量  (kN/m3)", .width = 1200, .kind = ColumnKind::Number, .format = "##0.000",
+    return {.key = "unit_weight", .header = kUnitWeightHeader, .width = 1200, .kind = ColumnKind::Number, .format = "##0.000",
             .item = Item::UnitWeight,
             .get = [](const SoilBlock& b) { return b.UnitWeight; },
             .set = [](SoilBlock& b, double v) { b.UnitWeight = v; }};

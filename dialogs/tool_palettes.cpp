@@ -165,14 +165,14 @@ void EditPalette::RebuildLinksFrom(bool cutLines) {
 // ---- Dialog2 --------------------------------------------------------------------
 
 Dialog2::Dialog2(EditorHost& host, QWidget* owner)
-    : EditPalette(host, owner, "境界線編集", kTwoBlanks, 1590, kLineOptions, 1020) {
+    : EditPalette(host, owner, kPaletteCaptions[1], kTwoBlanks, 1590, kLineOptions, 1020) {
     Load();
 }
 
 // ---- Dialog3 --------------------------------------------------------------------
 
 Dialog3::Dialog3(EditorHost& host, QWidget* owner)
-    : EditPalette(host, owner, "ブロック編集", kTwoBlanks, 4380, kBlockOptions, 3780) {
+    : EditPalette(host, owner, kPaletteCaptions[2], kTwoBlanks, 4380, kBlockOptions, 3780) {
     Load();
     // The block tools trace over the boundary lines.
     RebuildLinksFrom(false);
@@ -183,7 +183,7 @@ void Dialog3::ClearPicks() { host_.State().tools.ForgetPicks(); }
 // ---- Dialog9 --------------------------------------------------------------------
 
 Dialog9::Dialog9(EditorHost& host, QWidget* owner)
-    : EditPalette(host, owner, "施工前地形編集", kTwoBlanks, 3645, kTerrainOptions, 3060) {
+    : EditPalette(host, owner, kPaletteCaptions[3], kTwoBlanks, 3645, kTerrainOptions, 3060) {
     Load();
 }
 
@@ -209,7 +209,7 @@ void Dialog9::closeEvent(QCloseEvent* e) {
 // ---- Dialog14 -------------------------------------------------------------------
 
 Dialog14::Dialog14(EditorHost& host, QWidget* owner)
-    : EditPalette(host, owner, "境界点編集", kOneBlank, 3120, kPointOptions, 2520) {
+    : EditPalette(host, owner, kPaletteCaptions[0], kOneBlank, 3120, kPointOptions, 2520) {
     Load();
 }
 

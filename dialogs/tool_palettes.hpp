@@ -13,8 +13,9 @@
 
 namespace kova {
 
-// The tool menu closes every window with one of these captions before it
-// opens anything, so that one palette is open at a time.
+// The palettes' captions (each palette names its own here): the menu closes
+// every window with one of these captions before it opens anything, so that
+// one palette is open at a time.
 inline constexpr std::array<const char*, 4> kPaletteCaptions{"境界点編集", "境界線編集", "ブロック編集",
                                                              "施工前地形編集"};
 

@@ -11,7 +11,7 @@ namespace kova {
 
 namespace {
 
-constexpr const char* kSaveCaption = "保存確認";
+constexpr const char* kSaveCaption = texts::kSaveCaption;
 
 bool IsUntitled(const std::string& name) { return name == kUntitled; }
 

@@ -15,7 +15,7 @@ inline constexpr const char* kCalcErrorText = "計算過程でエラーが発生
 // asks anything: "" when it has a soil layer and a calculation position.
 std::string MissingForCalculation(const Model& m);
 inline constexpr const char* kNothingToPrintText = texts::kNothingToPrint;
-inline constexpr const char* kPrintCaption = "帳票印刷";
+inline constexpr const char* kPrintCaption = texts::kPrintCaption;
 // Lines of the engine's standard error shown at most.
 inline constexpr int kEngineMessageLines = 20;
 

@@ -11,11 +11,12 @@
 #include "platform/qt/screen_qt.hpp"
 #include "platform/qt/translations_qt.hpp"
 #include "shell/core/app_identity.hpp"
+#include "platform/texts.hpp"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kova::InstallQtJapanese(app);  // without it the standard dialogs stay English
-    QApplication::setFont(kova::FormFont("ＭＳ Ｐゴシック", 9));
+    QApplication::setFont(kova::FormFont(kova::texts::kUiFace, 9));
     std::string cmdLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cmdLine += ' ';

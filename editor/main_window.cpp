@@ -86,7 +86,7 @@ Form1::Form1(EditorDeps deps, QWidget* parent)
     run_ = std::make_unique<RunCommands>(session_, services_, *this, *project_);
     twips_ = ScreenTwips(this);
     setWindowIcon(AppIcon(KovaApp()));
-    setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    setFont(FormFont(texts::kUiFace, 9));
     setWindowTitle(Q(CaptionFor(kUntitled)));
     BuildCommands();
     BuildBody();
@@ -208,7 +208,7 @@ bool Form1::Load() {
     lock_ = std::make_unique<InstanceLock>(deps_.lockFile);
     if (const std::string refusal = LockRefusalText(*lock_, lock_->Acquire()); !refusal.empty()) {
         refused_ = true;
-        deps_.messages->Show(Message{refusal, "ロードエラー", MsgIcon::Critical, MsgButtons::Ok, 0});
+        deps_.messages->Show(Message{refusal, texts::kLoadErrorCaption, MsgIcon::Critical, MsgButtons::Ok, 0});
         return false;
     }
     ProgramState& ps = session_.ps;

@@ -8,6 +8,7 @@
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
 #include "shell/core/app_identity.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -16,7 +17,7 @@ RunningBox::RunningBox(QWidget* owner)
     setObjectName("running_box");
     setWindowTitle(Q(KovaApp().title));
     setModal(true);
-    setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    setFont(FormFont(texts::kUiFace, 9));
     const TwipsScale s = ScreenTwips(this);
     auto* label = new QLabel(Q(kRunningText), this);
     label->setAlignment(Qt::AlignCenter);

@@ -16,6 +16,7 @@
 
 #include "editing/editor_state.hpp"
 #include "platform/twips.hpp"
+#include "platform/texts.hpp"
 
 class QPainter;
 
@@ -122,7 +123,7 @@ public:
     const DrawState& State() const { return state_; }
 
     // Font face of every label on the canvas.
-    static constexpr const char* kFace = "ＭＳ Ｐゴシック";
+    static constexpr const char* kFace = texts::kUiFace;
 
 private:
     void UpdateBand(const Model& m, EditorState& ed, int from);

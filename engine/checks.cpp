@@ -367,10 +367,6 @@ double AirUnder(const Outline& fill, const std::vector<const Outline*>& others) 
     return std::nan("");
 }
 
-std::string FileLineText(int line, const std::string& reason) {
-    return "条件ファイル(CAL_TNK.DAT)の" + FaultText(line, reason);
-}
-
 // The vertices of one kind of block that name no boundary point.
 template <class Rec, std::size_t N>
 void VertexNumberFaults(const CalcInput& in, const std::array<Rec, N>& blocks, int count, const char* kind,

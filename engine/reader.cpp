@@ -259,12 +259,7 @@ void read_calc_records(const std::filesystem::path& folder, calfile::File& recor
         // A loop of links or a folder that cannot be searched is there, not
         // missing: told by its cause.
         if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-            refuse("条件ファイル(CAL_TNK.DAT)を開けません（" +
-                       std::string(ec == std::errc::too_many_symbolic_link_levels ? "シンボリックリンクが循環しています"
-                                   : ec == std::errc::permission_denied        ? "読み取りの権限がありません"
-                                                                               : ec.message()) +
-                       "）。",
-                   "input file unreadable");
+            refuse("条件ファイル(CAL_TNK.DAT)を開けません（" + OpenCause(ec.value()) + "）。", "input file unreadable");
         if (!std::filesystem::exists(status))
             refuse("条件ファイルが見つかりません。\rインストールが正常に行われていない可能性があります。",
                    "input file missing");
@@ -296,7 +291,7 @@ void read_calc_records(const std::filesystem::path& folder, calfile::File& recor
             refuse("条件ファイル(CAL_TNK.DAT)を読み込めません。" +
                        (bad.Reason() == kFaultOpen ? std::string() : "\r" + bad.Reason()),
                    "input file unreadable");
-        refuse("条件ファイル(CAL_TNK.DAT)の" + FaultText(bad.Line(), bad.Reason()), "malformed input");
+        refuse(FileLineText(bad.Line(), bad.Reason()), "malformed input");
     }
 }
 

@@ -25,7 +25,7 @@ void guarded(MessageSink& messages, Fn&& write, const std::string& place = {}) {
     } catch (const print::PrintFileError& e) {
         // The cause in the words of every other file that cannot be written.
         const std::string cause = WriteFaultDetail(WriteError(e.what(), e.FileName(), e.Errno()));
-        messages.Show(Message{texts::CannotWrite("帳票ﾌｧｲﾙ", e.FileName()) + cause, "error",
+        messages.Show(Message{texts::CannotWrite(texts::kReportFileKind, e.FileName()) + cause, "error",
                               MsgIcon::Exclamation, MsgButtons::Ok, 0});
         throw RunAborted(e.what());
     } catch (const TextError& e) {

@@ -18,7 +18,7 @@ namespace kova {
 
 namespace {
 
-const std::string kWriteMsg = texts::CannotWrite("条件ﾌｧｲﾙ", kCalcInputFile);
+const std::string kWriteMsg = texts::CannotWrite(texts::kConditionFileKind, kCalcInputFile);
 
 // A failure with its message box.
 struct Failure {

@@ -23,7 +23,7 @@ namespace kova {
 
 namespace {
 
-const std::string kWriteProjectMsg = texts::CannotWrite("条件ﾌｧｲﾙ", ".KOV");
+const std::string kWriteProjectMsg = texts::CannotWrite(texts::kConditionFileKind, ".KOV");
 const std::string kWriteSnapshotMsg = texts::CannotWrite("計算用条件ﾌｧｲﾙ", "KOVA_JKN");
 constexpr const char* kReadProjectMsg = "条件ﾌｧｲﾙ(.KOV)が読み込み出来ません。";
 // The fullest section the tables hold writes a line for every point, every

@@ -81,7 +81,7 @@ bool WriteSandCurveFile(const std::filesystem::path& appPath, const SandCurves& 
         }
         WriteCp932FileAtomic(appPath / kSandCurveFile, out.Utf8());
     } catch (const TextError& e) {
-        ui.Notify(texts::CannotWrite("条件ﾌｧｲﾙ", "BKHough1.CSV") + WriteFaultDetail(e), MsgIcon::Exclamation);
+        ui.Notify(texts::CannotWrite(texts::kConditionFileKind, "BKHough1.CSV") + WriteFaultDetail(e), MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -164,7 +164,7 @@ constexpr FileItem<ObsSettings> kSettingsItems[] = {
     {At<&ObsSettings::SettlementOption>, Item::ObsSettlementOption, "沈下オプション"},
     {At<&ObsSettings::TimeAxisMode>, Item::ObsTimeAxisMode, "時間軸表記"},
     {At<&ObsSettings::LeaveDays>, Item::ObsLeaveDays, "経過日数(日)"},
-    {At<&ObsSettings::TargetPercent>, Item::ObsTargetPercent, "最終沈下量に対する割合(%)", "最終沈下量に対する割合"},
+    {At<&ObsSettings::TargetPercent>, Item::ObsTargetPercent, "最終沈下量に対する割合(%)", kTargetPercentName},
     {At<&ObsSettings::ResidualSettlement>, Item::ObsResidualSettlement, "残留沈下量(m)", "残留沈下量"},
     {At<&ObsSettings::EndConditionPercent>, Item::ObsEndConditionPercent, "終了条件", "終了条件"},
     {At<&ObsSettings::RoundingMethod>, Item::ObsRoundingMethod, "丸め方法(1:四捨五入、2:五捨五入)"},

@@ -1,4 +1,5 @@
 #include "rules/limits.hpp"
+#include "rules/curve_rule.hpp"
 #include "rules/settle_methods.hpp"
 
 #include <array>
@@ -39,7 +40,7 @@ constexpr std::array<std::pair<Item, Limit>, static_cast<std::size_t>(Item::Coun
     {Item::ReductionFactor, {"沈下低減係数β", "", 0, 100, false}},
     {Item::CurvePressure, {"圧密曲線の圧力", "kN/m2の1/10", 0, 1e5, false}},
     {Item::VoidRatio, {"間隙比", "", 0, 100, false}},
-    {Item::MvValue, {"体積圧縮係数Mv", "m2/kNの10倍", 0, 100, false}},
+    {Item::MvValue, {SoilCurveOf(SoilCurve::Mv).value, "m2/kNの10倍", 0, 100, false}},
     {Item::CvValue, {"圧密係数Cv", "cm2/day", 0, 1e8, false}},
     {Item::SandPressure, {"B.K.Hough曲線の圧力", "kN/m2", 0, 1e6, false}},
     {Item::SandVoidRatio, {"B.K.Hough曲線の間隙比", "", 0, 100, false}},
@@ -74,7 +75,7 @@ constexpr std::array<std::pair<Item, Limit>, static_cast<std::size_t>(Item::Coun
     {Item::ObsSettlementOption, {"沈下オプション", "", 0, 3, true}},
     {Item::ObsTimeAxisMode, {"時間軸表記", "", 0, 1, true}},
     {Item::ObsLeaveDays, {"経過日数", "日", 0, 3652059, true}},
-    {Item::ObsTargetPercent, {"最終沈下量に対する割合", "%", 0, 100, false}},
+    {Item::ObsTargetPercent, {kTargetPercentName, "%", 0, 100, false}},
     {Item::ObsResidualSettlement, {"残留沈下量", "m", 0, 1000, false}},
     {Item::ObsEndConditionPercent, {"終了条件", "%", 0, 100, false}},
     {Item::ObsRoundingMethod, {"丸め方法", "", kI16Min, kI16Max, true}},

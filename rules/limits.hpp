@@ -96,6 +96,10 @@ enum class Item {
     Count_  // number of items, not an item
 };
 
+// The name of Item::ObsTargetPercent, which the observation file's reader
+// also names it by.
+inline constexpr const char* kTargetPercentName = "最終沈下量に対する割合";
+
 struct Limit {
     const char* name;  // what a message calls the item (UTF-8)
     const char* unit;  // "m", "kN/m3", ...; empty for codes and counts

@@ -10,6 +10,7 @@
 #include "shell/form_geometry.hpp"
 #include "shell/pictures.hpp"
 #include "shell/splash.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -43,18 +44,18 @@ AboutBox::AboutBox(const ShellApp& app, const std::string& versionText, QWidget*
     icon_->setAlignment(Qt::AlignCenter);
     icon_->setGeometry(TwipsRect(s, 240, 180, 540, 540));
 
-    title_ = TextLabel(this, "lblTitle0", FormFont("ＭＳ Ｐゴシック", 11.25, true), Q(app.title));
+    title_ = TextLabel(this, "lblTitle0", FormFont(texts::kUiFace, 11.25, true), Q(app.title));
     PlaceTwips(title_, s, 1500, 360, app.aboutTitleWidth, 225);
 
     platform_ = TextLabel(this, "lblTitle1", FormFont("Impact", 11.25), QStringLiteral("for Windows"));
     PlaceTwips(platform_, s, 2040, 660, 1305, 285);
 
-    version_ = TextLabel(this, "lblVersion", FormFont("ＭＳ ゴシック", 9.75), Q(VersionLabel(versionText)));
+    version_ = TextLabel(this, "lblVersion", FormFont(texts::kFixedFace, 9.75), Q(VersionLabel(versionText)));
     PlaceTwips(version_, s, 780, 1050, 3225, 225);
 
     notice_ = new QLineEdit(this);
     notice_->setObjectName(QStringLiteral("Text1"));
-    notice_->setFont(FormFont("ＭＳ Ｐゴシック", 11.25));
+    notice_->setFont(FormFont(texts::kUiFace, 11.25));
     notice_->setText(Q(app.notice));
     notice_->setReadOnly(true);
     notice_->setFocusPolicy(Qt::NoFocus);

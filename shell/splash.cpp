@@ -9,6 +9,7 @@
 #include "platform/qt/screen_qt.hpp"
 #include "shell/form_geometry.hpp"
 #include "shell/pictures.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -38,11 +39,11 @@ SplashScreen::SplashScreen(const ShellApp& app, const std::string& versionText, 
     TwipsScale s = ScreenTwips(this);
     setFixedSize(s.ToPixelsX(4800), s.ToPixelsY(3000));
 
-    name_ = WhiteLabel(this, "lblProductName", FormFont("ＭＳ Ｐゴシック", 18, true, true));
+    name_ = WhiteLabel(this, "lblProductName", FormFont(texts::kUiFace, 18, true, true));
     name_->setText(Q(app.title));
     PlaceTwips(name_, s, app.splashNameLeft, 810, app.splashNameWidth, 360);
 
-    version_ = WhiteLabel(this, "lblVersion", FormFont("ＭＳ Ｐゴシック", 12, true));
+    version_ = WhiteLabel(this, "lblVersion", FormFont(texts::kUiFace, 12, true));
     version_->setText(Q(VersionLabel(versionText)));
     PlaceTwips(version_, s, 3000, 1665, 1545, 240);
 }

@@ -19,9 +19,6 @@ std::string FaultText(int line, std::string_view reason) {
     return std::to_string(line) + "行目: " + std::string(reason);
 }
 
-namespace {
-
-// Why a file that is there could not be opened or read, in the user's words.
 std::string OpenCause(int err) {
     switch (err) {
     case ELOOP:
@@ -33,8 +30,6 @@ std::string OpenCause(int err) {
         return std::strerror(err);
     }
 }
-
-}  // namespace
 
 std::string ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     std::string bytes;

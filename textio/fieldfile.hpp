@@ -44,6 +44,10 @@ private:
 // "12行目: 数値が正しく読めません。"; the reason alone for line 0.
 std::string FaultText(int line, std::string_view reason);
 
+// Why a file that is there could not be opened or read (an errno value), in
+// the user's words.
+std::string OpenCause(int err);
+
 // The bytes of a whole file of at most maxBytes; FileFault(0, kFaultOpen)
 // when it is missing; FileFault(0, ...) naming the file and the cause when
 // it is there but cannot be opened (a loop of links, no right to read it)

@@ -32,27 +32,28 @@ CurveTable& Dialog5Form::Curve(int kind, int layer) {
 }
 
 std::string Dialog5Form::SelectorText(int row, int col) const {
-    static const char* kHeaders[] = {"No.", "土層名称", "e-LogP", "LogMv-LogP", "LogCv-LogP"};
-    if (col < 0 || col > 4) return {};
+    static constexpr const char* kHeaders[] = {"No.", "土層名称", "e-LogP", "LogMv-LogP", "LogCv-LogP"};
+    static_assert(std::size(kHeaders) == kSelectorColumns.size());
+    if (col < 0 || col >= static_cast<int>(kSelectorColumns.size())) return {};
     if (row == 0) return kHeaders[col];
     if (row < 1 || row > SelectorRows()) return {};
     const int layer = clay_[static_cast<std::size_t>(row - 1)];
-    if (col == 0) return grid::FormatNumber(row, "#0");
-    if (col == 1) return m_.SoilLayer[static_cast<std::size_t>(layer)].Name;
-    const auto& table = col == 2 ? m_.ELogPCurve : col == 3 ? m_.MvCurve : m_.CvCurve;
+    if (col == SelectorColumn("no")) return grid::FormatNumber(row, "#0");
+    if (col == SelectorColumn("name")) return m_.SoilLayer[static_cast<std::size_t>(layer)].Name;
+    const auto& table = col == SelectorColumn("e_logp") ? m_.ELogPCurve : col == SelectorColumn("mv_logp") ? m_.MvCurve : m_.CvCurve;
     return table[static_cast<std::size_t>(layer)].n >= 1 ? kMark : kNoMark;
 }
 
 bool Dialog5Form::Choose(int row, int col) {
     c_rw_ = row;
     cl_ = col;
-    if (!(cl_ >= 2 && cl_ <= 4 && c_rw_ >= 1 && c_rw_ <= SelectorRows())) {
+    if (!(cl_ >= kFirstCurveCol && cl_ <= kLastCurveCol && c_rw_ >= 1 && c_rw_ <= SelectorRows())) {
         // The name column: the table keeps what it shows and stores nothing.
-        if (cl_ > 4 || c_rw_ > SelectorRows()) cl_ = 0;
+        if (cl_ >= static_cast<int>(kSelectorColumns.size()) || c_rw_ > SelectorRows()) cl_ = 0;
         return false;
     }
     rw_ = clay_[static_cast<std::size_t>(c_rw_ - 1)] + 1;
-    shownKind_ = cl_ - 2;
+    shownKind_ = cl_ - kFirstCurveCol;
     LoadPoints();
     txtX_ = grid::FormatNumber(xMax_[static_cast<std::size_t>(shownKind_)], "#0");
     txtY_ = grid::FormatNumber(yMax_[static_cast<std::size_t>(shownKind_)], shownKind_ == 1 ? "#0.00" : "#0");
@@ -68,16 +69,16 @@ void Dialog5Form::LoadPoints() {
 }
 
 CurveKind Dialog5Form::Kind() const {
-    if (cl_ >= 2 && cl_ <= 4) return static_cast<CurveKind>(cl_ - 2);
+    if (cl_ >= kFirstCurveCol && cl_ <= kLastCurveCol) return static_cast<CurveKind>(cl_ - kFirstCurveCol);
     return CurveKind::None;
 }
 
 std::string Dialog5Form::PointText(int row, int col) const {
     const CurvePoint& p = Point(row);
     switch (col) {
-    case 0: return grid::FormatNumber(row + 1, "#0");
-    case 1: return grid::FormatNumber(p.X * 10, "##0.000");
-    case 2: return grid::FormatNumber(Shown(shownKind_, p.Y), shownKind_ == 1 ? "##0.000000" : "##0.000");
+    case PointColumn("no"): return grid::FormatNumber(row + 1, "#0");
+    case PointColumn("pressure"): return grid::FormatNumber(p.X * 10, "##0.000");
+    case PointColumn("value"): return grid::FormatNumber(Shown(shownKind_, p.Y), shownKind_ == 1 ? "##0.000000" : "##0.000");
     default: return {};
     }
 }
@@ -105,7 +106,7 @@ void Dialog5Form::UpdatePoints(const std::vector<RowInput>& rows) {
 
 void Dialog5Form::StorePoints() {
     if (!PointsEditable()) return;
-    CurveTable& c = Curve(cl_ - 2, rw_ - 1);
+    CurveTable& c = Curve(cl_ - kFirstCurveCol, rw_ - 1);
     c.n = static_cast<i16>(PointCount());
     for (int k = 0; k < PointCount(); ++k) {
         c.X[static_cast<std::size_t>(k)] = points_[static_cast<std::size_t>(k)].X;
@@ -118,7 +119,7 @@ bool Dialog5Form::XEdited(std::string text) {
     if (!picSw_) return false;
     const std::optional<double> v = grid::NumericValue(txtX_);
     if (!v || *v > 100000) return false;
-    if (cl_ >= 2 && cl_ <= 4) xMax_[static_cast<std::size_t>(cl_ - 2)] = *v;
+    if (cl_ >= kFirstCurveCol && cl_ <= kLastCurveCol) xMax_[static_cast<std::size_t>(cl_ - kFirstCurveCol)] = *v;
     return true;
 }
 
@@ -126,10 +127,10 @@ bool Dialog5Form::YEdited(std::string text) {
     txtY_ = std::move(text);
     const std::optional<double> v = grid::NumericValue(txtY_);
     if (!v) return false;
-    if (cl_ == 2 && (*v < 1 || *v > 30000)) return false;
-    if ((cl_ == 3 || cl_ == 4) && *v > 100000) return false;
+    if (cl_ == SelectorColumn("e_logp") && (*v < 1 || *v > 30000)) return false;
+    if ((cl_ == SelectorColumn("mv_logp") || cl_ == SelectorColumn("cv_logp")) && *v > 100000) return false;
     if (!picSw_) return false;
-    if (cl_ >= 2 && cl_ <= 4) yMax_[static_cast<std::size_t>(cl_ - 2)] = *v;
+    if (cl_ >= kFirstCurveCol && cl_ <= kLastCurveCol) yMax_[static_cast<std::size_t>(cl_ - kFirstCurveCol)] = *v;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/forms/column_keys.hpp"
 #include "dialogs/forms/soil_curve_plot.hpp"
 #include "model/model.hpp"
 
@@ -36,6 +37,16 @@ std::optional<std::string> LayerCurveFault(const Model& m, int layer);
 
 class Dialog5Form {
 public:
+    // The selector's columns, column 0 first; the curve columns stand in the
+    // order of CurveKind.
+    static constexpr std::array<const char*, 5> kSelectorColumns{"no", "name", "e_logp", "mv_logp", "cv_logp"};
+    static constexpr int SelectorColumn(std::string_view key) { return KeyedCol(kSelectorColumns, key); }
+    static constexpr int kFirstCurveCol = KeyedCol(kSelectorColumns, "e_logp");
+    static constexpr int kLastCurveCol = KeyedCol(kSelectorColumns, "cv_logp");
+    // The point table's columns, column 0 first.
+    static constexpr std::array<const char*, 3> kPointColumns{"no", "pressure", "value"};
+    static constexpr int PointColumn(std::string_view key) { return KeyedCol(kPointColumns, key); }
+
     // Takes the snapshot of the three curve tables and sets the defaults.
     explicit Dialog5Form(Model& m);
 
@@ -54,7 +65,7 @@ public:
     // The kind of the current column (none outside the three curve columns).
     CurveKind Kind() const;
     // Edits of the points are stored only while a curve cell is chosen.
-    bool PointsEditable() const { return cl_ >= 2 && c_rw_ >= 1; }
+    bool PointsEditable() const { return cl_ >= kFirstCurveCol && c_rw_ >= 1; }
 
     // ---- points (0-based rows; the table shows row + 1)
     int PointCount() const { return static_cast<int>(points_.size()); }

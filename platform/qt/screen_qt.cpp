@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/qt/qt_text.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -21,8 +22,8 @@ QRect TwipsRect(const TwipsScale& s, int left, int top, int width, int height) {
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QString InstalledFamily(const std::string& face) {
-    if (face == "ＭＳ Ｐゴシック") return QStringLiteral("IPAPGothic");
-    if (face == "ＭＳ ゴシック") return QStringLiteral("IPAGothic");
+    if (face == texts::kUiFace) return QStringLiteral("IPAPGothic");
+    if (face == texts::kFixedFace) return QStringLiteral("IPAGothic");
     if (face == "Impact") return QStringLiteral("DejaVu Sans Condensed");
     return Q(face);
 }

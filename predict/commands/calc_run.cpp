@@ -42,7 +42,7 @@ void DeleteReportFiles(const std::filesystem::path& folder) {
 std::string ReportDateText(Date d) { return d.Text("%04d年%02d月%02d日"); }
 
 std::string ReportWriteFailureText(const std::string& fileName) {
-    return texts::CannotWrite("帳票ﾌｧｲﾙ", fileName);
+    return texts::CannotWrite(texts::kReportFileKind, fileName);
 }
 
 void WriteStationReport(const ObsDataSet& data, int k, const std::filesystem::path& folder,

@@ -47,7 +47,7 @@ bool TlmCommands::CheckUnsavedChanges(const char* question) {
     }
     if (!changed) return true;
     const MsgAnswer a =
-        sv_.messages->Show(Message{question, "保存確認", MsgIcon::Information, MsgButtons::YesNoCancel, 1});
+        sv_.messages->Show(Message{question, texts::kSaveCaption, MsgIcon::Information, MsgButtons::YesNoCancel, 1});
     if (a == MsgAnswer::Cancel) return false;
     if (a == MsgAnswer::Yes) return fileName_ == kUntitled ? SaveAs() : Save();
     return true;
@@ -118,7 +118,7 @@ bool TlmCommands::SaveAs() {
 void TlmCommands::Print() {
     host_.CommitGridEdit();
     if (!printable_) {
-        sv_.messages->Notify(kNothingToPrintText, MsgIcon::Information, "帳票印刷");
+        sv_.messages->Notify(kNothingToPrintText, MsgIcon::Information, texts::kPrintCaption);
         return;
     }
     try {

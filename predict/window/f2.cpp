@@ -26,6 +26,7 @@
 #include "platform/qt/screen_qt.hpp"
 #include "predict/hyperbolic.hpp"
 #include "predict/commands/calc_run.hpp"
+#include "predict/commands/graph_options.hpp"
 #include "predict/commands/graphs.hpp"
 #include "predict/window/obs_grid.hpp"
 #include "rules/limits.hpp"
@@ -132,7 +133,7 @@ f2::f2(PredictServices services, QWidget* parent)
                 *this) {
     setObjectName(QStringLiteral("f2"));
     setWindowTitle(Q(WindowTitleFor(kUntitled)));
-    setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    setFont(FormFont(texts::kUiFace, 9));
     BuildCommands();
     BuildClient();
     auto* bar = new QStatusBar(this);
@@ -158,7 +159,7 @@ void f2::BuildCommands() {
         {"mnu_inp",
          "データ入力",
          {{"inp_menu_0", "観測位置", [this] { inp_menu_Click(0); }},
-          {"inp_menu_1", "グラフオプション", [this] { inp_menu_Click(1); }}}},
+          {"inp_menu_1", kGraphOptionsCaption, [this] { inp_menu_Click(1); }}}},
         {"mnu_cal",
          "予測計算",
          {{"cal_tnk", "計算実行", [this] { cal_tnk_Click(); }, 5, "計算", icon(QStyle::SP_MediaPlay)}}},
@@ -213,10 +214,10 @@ void f2::BuildClient() {
     connect(cmdKs_, &QPushButton::clicked, this, [this] { cmd_ks_Click(); });
 
     label1_ = MakeLabel(client_, "Label1", "");
-    label1_->setFont(FormFont("ＭＳ Ｐゴシック", 11, true));
+    label1_->setFont(FormFont(texts::kUiFace, 11, true));
     Place(label1_, kGridLeft, 360, kGridWidth, 300);
     label2_ = MakeLabel(client_, "Label2", "");
-    label2_->setFont(FormFont("ＭＳ Ｐゴシック", 11, true));
+    label2_->setFont(FormFont(texts::kUiFace, 11, true));
     Place(label2_, area_.p1Left, 360, area_.p1Width, 300);
 
     grid_ = new ObservationGrid(client_);
@@ -343,7 +344,7 @@ void f2::BuildClient() {
         inFrame(cap, 120, r.y + 30, 1100, 300);
         QLabel* value = MakeLabel(fra1_, "", " ");
         value->setObjectName(QStringLiteral("Lbl_%1").arg(r.label));
-        value->setFont(FormFont("ＭＳ ゴシック", 12));
+        value->setFont(FormFont(texts::kFixedFace, 12));
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
         inFrame(value, kValueLeft, r.y, kValueWidth, 315);

@@ -11,6 +11,7 @@
 #include "platform/qt/screen_qt.hpp"
 #include "predict/hyperbolic.hpp"
 #include "predict/commands/graphs.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 
@@ -26,7 +27,7 @@ PictureBoxWidget* MakeBox(QWidget* parent, const char* name) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* box = new PictureBoxWidget(parent);
     box->setObjectName(QLatin1String(name));
-    box->setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    box->setFont(FormFont(texts::kUiFace, 9));
     box->setMouseTracking(true);
     layout->addWidget(box);
     return box;

@@ -14,6 +14,7 @@
 #include "predict/window/graph_options_dialog.hpp"
 #include "predict/commands/graph_update.hpp"
 #include "predict/window/station_list_dialog.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 
@@ -32,7 +33,7 @@ GraphCommands::GraphCommands(f2& window) : QObject(&window), w_(window) {
 
     ccal_ = new QPushButton(Q(kGraphUpdateButtonCaption), w_.Fra1());
     ccal_->setObjectName(QStringLiteral("Ccal"));
-    ccal_->setFont(FormFont("ＭＳ Ｐゴシック", 12, true));
+    ccal_->setFont(FormFont(texts::kUiFace, 12, true));
     ccal_->setGeometry(TwipsRect(ScreenTwips(&w_), 240, 840, 3315, 555));
     ccal_->setMouseTracking(true);
     ccal_->installEventFilter(this);

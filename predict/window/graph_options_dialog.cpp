@@ -11,6 +11,7 @@
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/screen_qt.hpp"
 #include "predict/commands/graph_options.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 
@@ -18,7 +19,7 @@ Dialog1::Dialog1(ObsSettings& settings, MessageSink& messages, QWidget* owner)
     : FixedDialog(owner, Q(kGraphOptionsCaption)), settings_(settings), messages_(messages) {
     SetClientTwips(6030, 4305);
     setObjectName(QStringLiteral("Dialog1"));
-    setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    setFont(FormFont(texts::kUiFace, 9));
 
     auto frame = [this](const char* name, const char* caption, int l, int t, int w, int h) {
         auto* f = new QGroupBox(Q(caption), this);

@@ -10,6 +10,7 @@
 #include "platform/qt/messages_qt.hpp"
 #include "platform/qt/process_qt.hpp"
 #include "platform/qt/translations_qt.hpp"
+#include "platform/texts.hpp"
 #include "platform/settings.hpp"
 #include "predict/window/f2.hpp"
 #include "predict/window/graph_commands.hpp"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path appPath = ResolveAppPath();
     InstanceLock lock(InstanceLock::FileIn(appPath, shell.program));
     if (const std::string refusal = LockRefusalText(lock, lock.Acquire()); !refusal.empty()) {
-        messages.Show(Message{refusal, "ロードエラー", MsgIcon::Critical, MsgButtons::Ok, 0});
+        messages.Show(Message{refusal, kova::texts::kLoadErrorCaption, MsgIcon::Critical, MsgButtons::Ok, 0});
         return 0;
     }
 

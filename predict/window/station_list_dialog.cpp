@@ -9,6 +9,7 @@
 #include "platform/qt/screen_qt.hpp"
 #include "predict/commands/station_list.hpp"
 #include "textio/storable_text.hpp"
+#include "platform/texts.hpp"
 
 namespace kova::predict {
 
@@ -20,7 +21,7 @@ F1::F1(ObsDataSet& data, MessageSink& messages, const QWidget* centreOn,
       showOnMain_(std::move(showOnMain)) {
     SetClientTwips(6315, 6480);
     setObjectName(QStringLiteral("F1"));
-    setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    setFont(FormFont(texts::kUiFace, 9));
     auto* label1 = new QLabel(Q("業務名称"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     PlaceTextTwips(label1, 300, 180, 915, 255);

@@ -97,10 +97,10 @@ struct Dialog11Fixture : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     }
     void Drains(int row, const char* d1, const char* dw) {
-        Pick(d->Qflg_SB(), row, 2, 1);
-        Type(d->Qflg_SB(), row, 3, d1);
-        Type(d->Qflg_SB(), row, 4, dw);
-        Type(d->Qflg_SB(), row, 5, "1");
+        Pick(d->Qflg_SB(), row, Dialog11::Column("method"), 1);
+        Type(d->Qflg_SB(), row, Dialog11::Column("spacing"), d1);
+        Type(d->Qflg_SB(), row, Dialog11::Column("diameter"), dw);
+        Type(d->Qflg_SB(), row, Dialog11::Column("alpha"), "1");
     }
     FakeEditorHost host;
     std::unique_ptr<Dialog11> d;
@@ -109,19 +109,19 @@ struct Dialog11Fixture : ::testing::Test {
 TEST_F(Dialog11Fixture, OpensWithEveryLayer) {
     grid::QEX_FLG* g = d->Qflg_SB();
     EXPECT_EQ(g->RowsInUse(), 3);
-    EXPECT_EQ(g->CellText(0, 3), QStringLiteral("打設間隔 d  (m)"));
-    EXPECT_EQ(g->CellText(1, 1), QStringLiteral("上部粘土"));
-    EXPECT_EQ(g->CellText(1, 2), QStringLiteral("無処理"));
-    EXPECT_EQ(g->CellText(3, 2), QStringLiteral("ドレーン工法（四角形）"));
-    EXPECT_EQ(g->CellText(3, 6), QStringLiteral("0.000000"));
-    EXPECT_EQ(g->CellText(1, 5), QStringLiteral("1.000"));
+    EXPECT_EQ(g->CellText(0, Dialog11::Column("spacing")), QStringLiteral("打設間隔 d  (m)"));
+    EXPECT_EQ(g->CellText(1, Dialog11::Column("name")), QStringLiteral("上部粘土"));
+    EXPECT_EQ(g->CellText(1, Dialog11::Column("method")), QStringLiteral("無処理"));
+    EXPECT_EQ(g->CellText(3, Dialog11::Column("method")), QStringLiteral("ドレーン工法（四角形）"));
+    EXPECT_EQ(g->CellText(3, Dialog11::Column("perm_ratio")), QStringLiteral("0.000000"));
+    EXPECT_EQ(g->CellText(1, Dialog11::Column("alpha")), QStringLiteral("1.000"));
 }
 
 TEST_F(Dialog11Fixture, OkStoresBetaAndKeepsUntouchedDigits) {
     Drains(1, "1.2", "0.05");
-    Type(d->Qflg_SB(), 1, 7, "3");
-    Type(d->Qflg_SB(), 1, 8, "0.2");
-    Type(d->Qflg_SB(), 2, 8, "0.6");  // untreated: stored as typed, beta 1
+    Type(d->Qflg_SB(), 1, Dialog11::Column("share_ratio"), "3");
+    Type(d->Qflg_SB(), 1, Dialog11::Column("replace_ratio"), "0.2");
+    Type(d->Qflg_SB(), 2, Dialog11::Column("replace_ratio"), "0.6");  // untreated: stored as typed, beta 1
     CloseBy(*d, Close::Ok);
     EXPECT_FALSE(d->isVisible());
     const Model& m = *host.model;
@@ -135,24 +135,24 @@ TEST_F(Dialog11Fixture, OkStoresBetaAndKeepsUntouchedDigits) {
 
 TEST_F(Dialog11Fixture, RefusedRowKeepsTheDialogOpenAndStoresNothing) {
     Drains(1, "1.2", "1.3");
-    Type(d->Qflg_SB(), 2, 8, "0.6");
+    Type(d->Qflg_SB(), 2, Dialog11::Column("replace_ratio"), "0.6");
     CloseBy(*d, Close::Ok);
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(host.messages.Count(), 1u);
     EXPECT_EQ(host.messages.Last().text, "土層 1：有効径 de（1.05d）が直径 dw 以下です。");
     EXPECT_EQ(host.model->DrainMethod[0].Method, 0);
     EXPECT_EQ(host.model->DrainMethod[1].Detail[kReplaceRatio], 0);
-    Type(d->Qflg_SB(), 1, 4, "0.05");
+    Type(d->Qflg_SB(), 1, Dialog11::Column("diameter"), "0.05");
     CloseBy(*d, Close::Ok);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(host.model->DrainMethod[0].Method, 1);
 }
 
 TEST_F(Dialog11Fixture, ValueOutsideTheLimitsIsRefusedAtOnce) {
-    Type(d->Qflg_SB(), 1, 3, "-1");
+    Type(d->Qflg_SB(), 1, Dialog11::Column("spacing"), "-1");
     ASSERT_EQ(host.messages.Count(), 1u);
     EXPECT_EQ(host.messages.Last().text, "「打設間隔 d(m)」の1行目は0～100の範囲で指定してください。");  // as its header
-    EXPECT_EQ(d->Qflg_SB()->CellText(1, 3), QStringLiteral("0.000"));
+    EXPECT_EQ(d->Qflg_SB()->CellText(1, Dialog11::Column("spacing")), QStringLiteral("0.000"));
 }
 
 TEST(Dialog11, NoSoilLayersShowsTheHeaderOnly) {
@@ -173,8 +173,8 @@ TEST(Dialog11, CancelAndCloseBoxStoreNothing) {
         Dialog11 d(host, nullptr);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        Pick(d.Qflg_SB(), 1, 2, 2);
-        Type(d.Qflg_SB(), 3, 3, "2.5");
+        Pick(d.Qflg_SB(), 1, Dialog11::Column("method"), 2);
+        Type(d.Qflg_SB(), 3, Dialog11::Column("spacing"), "2.5");
         CloseBy(d, how);
         EXPECT_FALSE(d.isVisible());
         for (int i = 0; i < 3; ++i) {
@@ -212,8 +212,8 @@ struct Dialog8Fixture : ::testing::Test {
 
 TEST_F(Dialog8Fixture, Row2PressureReachesAllFiveCurves) {
     EXPECT_EQ(d->Qflg_BK()->RowsInUse(), 3);
-    EXPECT_EQ(d->Qflg_BK()->CellText(1, 1), QStringLiteral("9.8"));
-    Type(d->Qflg_BK(), 2, 1, "25");
+    EXPECT_EQ(d->Qflg_BK()->CellText(1, Dialog8::Column("pressure")), QStringLiteral("9.8"));
+    Type(d->Qflg_BK(), 2, Dialog8::Column("pressure"), "25");
     CloseBy(*d, Close::Ok);
     for (int c = 0; c < kSandCurves; ++c) {
         EXPECT_EQ(host.model->BKHoughCurve[c].X[1], 25);
@@ -233,13 +233,13 @@ TEST(Dialog8, OkAsksAboutAVoidRatioRisingWithPressure) {
             const Model before = *host.model;
             Dialog8 d(host, nullptr);
             d.show();
-            Type(d.Qflg_BK(), 3, 2 + curve, "6.83");
+            Type(d.Qflg_BK(), 3, Dialog8::Column("very_loose") + curve, "6.83");
             host.messages.Script(answer);
             CloseBy(d, Close::Ok);
             ASSERT_EQ(host.messages.Count(), 1u) << curve;
             const Message& m = host.messages.Last();
             EXPECT_EQ(m.buttons, MsgButtons::YesNo);
-            const QString header = d.Qflg_BK()->CellText(0, 2 + curve).remove(QLatin1Char('\n'));
+            const QString header = d.Qflg_BK()->CellText(0, Dialog8::Column("very_loose") + curve).remove(QLatin1Char('\n'));
             EXPECT_NE(m.text.find(header.left(header.indexOf(QLatin1Char('('))).toStdString()), std::string::npos) << m.text;
             EXPECT_NE(m.text.find("第3点"), std::string::npos) << m.text;  // the row typed
             EXPECT_EQ(d.isVisible(), answer == MsgAnswer::No) << curve;
@@ -249,15 +249,15 @@ TEST(Dialog8, OkAsksAboutAVoidRatioRisingWithPressure) {
     SandCurves3(*host.model);
     Dialog8 d(host, nullptr);
     d.show();
-    Type(d.Qflg_BK(), 2, 2, "1.2");  // level with the row above
+    Type(d.Qflg_BK(), 2, Dialog8::Column("very_loose"), "1.2");  // level with the row above
     CloseBy(d, Close::Ok);
     EXPECT_EQ(host.messages.Count(), 0u);
     EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(Dialog8Fixture, StoreThenCancelReplacesOnlyTheFile) {
-    Type(d->Qflg_BK(), 1, 1, "10");
-    Type(d->Qflg_BK(), 1, 2, "1.2");
+    Type(d->Qflg_BK(), 1, Dialog8::Column("pressure"), "10");
+    Type(d->Qflg_BK(), 1, Dialog8::Column("very_loose"), "1.2");
     host.messages.Script(MsgAnswer::Ok);
     QTest::mouseClick(d->cmd_dg9(0), Qt::LeftButton);
     EXPECT_EQ(test::ReadBytes(dir / "BKHough1.CSV").substr(0, 39), "3\r\n10.0,1.200,1.100,1.000,0.900,0.800\r\n");
@@ -270,7 +270,7 @@ TEST_F(Dialog8Fixture, RestoreThenCancelKeepsTheRestoredCurves) {
     host.messages.Script(MsgAnswer::Ok);
     QTest::mouseClick(d->cmd_dg9(1), Qt::LeftButton);
     EXPECT_EQ(d->Qflg_BK()->RowsInUse(), 2);
-    EXPECT_EQ(d->Qflg_BK()->CellText(2, 6), QStringLiteral("0.900"));
+    EXPECT_EQ(d->Qflg_BK()->CellText(2, Dialog8::Column("very_dense")), QStringLiteral("0.900"));
     CloseBy(*d, Close::Cancel);
     EXPECT_EQ(host.model->BKHoughCurve[4].n, 2);
     EXPECT_EQ(host.model->BKHoughCurve[4].Y[1], 0.9);
@@ -285,7 +285,7 @@ TEST(Dialog8, TwentyOnePointsShownAndKept) {
     Dialog8 d(host, nullptr);
     d.show();
     EXPECT_EQ(d.Qflg_BK()->RowsInUse(), 21);
-    Type(d.Qflg_BK(), 21, 2, "0.5");
+    Type(d.Qflg_BK(), 21, Dialog8::Column("very_loose"), "0.5");
     host.messages.Script(MsgAnswer::Yes);  // kept, though it rises from the 0 above
     CloseBy(d, Close::Ok);
     EXPECT_EQ(host.model->BKHoughCurve[0].n, 21);
@@ -329,26 +329,26 @@ struct Dialog5Fixture : ::testing::Test {
 TEST_F(Dialog5Fixture, MvEditStoresAsShownOthersExact) {
     QTableWidget* sel = d->Qflg_YD();
     ASSERT_EQ(sel->rowCount(), 2);
-    EXPECT_EQ(sel->item(1, 0)->text(), "2");
-    EXPECT_EQ(sel->item(1, 3)->text(), QStringLiteral("○"));
-    ClickCell(sel, 1, 3);
+    EXPECT_EQ(sel->item(1, Dialog5Form::SelectorColumn("no"))->text(), "2");
+    EXPECT_EQ(sel->item(1, Dialog5Form::SelectorColumn("mv_logp"))->text(), QStringLiteral("○"));
+    ClickCell(sel, 1, Dialog5Form::SelectorColumn("mv_logp"));
     EXPECT_EQ(d->Form().rw(), 3);
-    EXPECT_EQ(sel->item(1, 3)->background().color(), QColor(0, 255, 0));
+    EXPECT_EQ(sel->item(1, Dialog5Form::SelectorColumn("mv_logp"))->background().color(), QColor(0, 255, 0));
     grid::QEX_FLG* g = d->Qflg_GD();
-    EXPECT_EQ(g->CellText(0, 2), QStringLiteral("Mv (m2/kN)"));
-    EXPECT_EQ(g->CellText(1, 1), QStringLiteral("100.000"));
-    EXPECT_EQ(g->CellText(1, 2), QStringLiteral("0.005000"));
+    EXPECT_EQ(g->CellText(0, Dialog5Form::PointColumn("value")), QStringLiteral("Mv (m2/kN)"));
+    EXPECT_EQ(g->CellText(1, Dialog5Form::PointColumn("pressure")), QStringLiteral("100.000"));
+    EXPECT_EQ(g->CellText(1, Dialog5Form::PointColumn("value")), QStringLiteral("0.005000"));
     EXPECT_EQ(d->lbl_1()->text(), QStringLiteral("LogMv"));
     // The plot's labels are drawn in the box's font: a Japanese one.
     EXPECT_TRUE(QFontInfo(d->Picture1()->font()).family().contains("IPA")) << QFontInfo(d->Picture1()->font()).family().toStdString();
-    Type(g, 1, 2, "0.004");
+    Type(g, 1, Dialog5Form::PointColumn("value"), "0.004");
     const CurveTable& mv = host.model->MvCurve[2];
     EXPECT_DOUBLE_EQ(mv.Y[0], 0.04);
     EXPECT_EQ(mv.X[0], 10);
     EXPECT_EQ(mv.X[1], 9.81);       // shown 98.100, kept
     EXPECT_EQ(mv.Y[1], 0.001234);  // shown 0.000123, kept
     // Deleting the first row moves the kept points up with their own values.
-    g->SetCurrentCell(1, 1);
+    g->SetCurrentCell(1, Dialog5Form::PointColumn("pressure"));
     g->DeleteRow();
     QCoreApplication::processEvents();
     EXPECT_EQ(mv.n, 2);
@@ -365,16 +365,16 @@ TEST_F(Dialog5Fixture, NewPointTurnsTheMarkAndCancelRestores) {
             d->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
         }
-        ClickCell(d->Qflg_YD(), 0, 2);
-        EXPECT_EQ(d->Qflg_YD()->item(0, 2)->text(), QStringLiteral("－"));
-        Type(d->Qflg_GD(), 1, 1, "250");
+        ClickCell(d->Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
+        EXPECT_EQ(d->Qflg_YD()->item(0, Dialog5Form::SelectorColumn("e_logp"))->text(), QStringLiteral("－"));
+        Type(d->Qflg_GD(), 1, Dialog5Form::PointColumn("pressure"), "250");
         EXPECT_EQ(host.model->ELogPCurve[1].n, 0);  // half a point is none
-        Type(d->Qflg_GD(), 1, 2, "1.5");
+        Type(d->Qflg_GD(), 1, Dialog5Form::PointColumn("value"), "1.5");
         EXPECT_EQ(host.model->ELogPCurve[1].X[0], 25);
         EXPECT_EQ(host.model->ELogPCurve[1].n, 1);
-        EXPECT_EQ(d->Qflg_YD()->item(0, 2)->text(), QStringLiteral("○"));
-        ClickCell(d->Qflg_YD(), 1, 3);
-        Type(d->Qflg_GD(), 2, 2, "0.002");
+        EXPECT_EQ(d->Qflg_YD()->item(0, Dialog5Form::SelectorColumn("e_logp"))->text(), QStringLiteral("○"));
+        ClickCell(d->Qflg_YD(), 1, Dialog5Form::SelectorColumn("mv_logp"));
+        Type(d->Qflg_GD(), 2, Dialog5Form::PointColumn("value"), "0.002");
         CloseBy(*d, how);
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(host.model->ELogPCurve[1].n, 0);
@@ -390,19 +390,21 @@ TEST_F(Dialog5Fixture, NoHalfFilledPointIsEverStored) {
         int col;
         std::array<CurveTable, kMaxBlocks + 1> Model::*curves;
         const char* refused;
-    } kinds[] = {{2, &Model::ELogPCurve, "-1"}, {3, &Model::MvCurve, "1e9"}, {4, &Model::CvCurve, "-5"}};
+    } kinds[] = {{Dialog5Form::SelectorColumn("e_logp"), &Model::ELogPCurve, "-1"},
+                 {Dialog5Form::SelectorColumn("mv_logp"), &Model::MvCurve, "1e9"},
+                 {Dialog5Form::SelectorColumn("cv_logp"), &Model::CvCurve, "-5"}};
     for (const auto& k : kinds) {
         ClickCell(d->Qflg_YD(), 1, k.col);
         const CurveTable& curve = (*host.model.*k.curves)[2];
         const int n = curve.n;
         grid::QEX_FLG* g = d->Qflg_GD();
-        Type(g, n + 1, 1, "500");
+        Type(g, n + 1, Dialog5Form::PointColumn("pressure"), "500");
         EXPECT_EQ(curve.n, n) << k.col;
         host.messages.Clear();
-        Type(g, n + 1, 2, k.refused);
+        Type(g, n + 1, Dialog5Form::PointColumn("value"), k.refused);
         EXPECT_EQ(host.messages.Count(), 1u) << k.col;
         EXPECT_EQ(curve.n, n) << k.col;
-        Type(g, n + 2, 2, "3");  // a value without its pressure
+        Type(g, n + 2, Dialog5Form::PointColumn("value"), "3");  // a value without its pressure
         EXPECT_EQ(curve.n, n) << k.col;
         for (int a = 0; a < curve.n; ++a) EXPECT_NE(curve.Y[a], 0) << k.col << " point " << a;
     }
@@ -413,19 +415,19 @@ TEST_F(Dialog5Fixture, NoHalfFilledPointIsEverStored) {
 
 TEST_F(Dialog5Fixture, TableTakesNoEditUntilACurveIsChosen) {
     grid::QEX_FLG* g = d->Qflg_GD();
-    g->SetCurrentCell(1, 1);
+    g->SetCurrentCell(1, Dialog5Form::PointColumn("pressure"));
     g->edit(g->currentIndex());
     EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_FALSE(g->InsertRow());
-    ClickCell(d->Qflg_YD(), 1, 3);
-    ClickCell(d->Qflg_YD(), 1, 1);  // a name: the table shows the curve but takes nothing
+    ClickCell(d->Qflg_YD(), 1, Dialog5Form::SelectorColumn("mv_logp"));
+    ClickCell(d->Qflg_YD(), 1, Dialog5Form::SelectorColumn("name"));  // a name: the table shows the curve but takes nothing
     g->edit(g->currentIndex());
     EXPECT_EQ(g->viewport()->findChild<QLineEdit*>(), nullptr);
     EXPECT_EQ(host.model->MvCurve[2].n, 3);
 }
 
 TEST_F(Dialog5Fixture, AxisBoxes) {
-    ClickCell(d->Qflg_YD(), 0, 2);
+    ClickCell(d->Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
     QLineEdit* y = d->txt_y();
     y->setFocus();
     QApplication::setActiveWindow(d.get());
@@ -443,8 +445,8 @@ TEST_F(Dialog5Fixture, AxisBoxes) {
     d->OKButton()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(d->Form().pic_sw(), 0);
-    ClickCell(d->Qflg_YD(), 0, 3);
-    ClickCell(d->Qflg_YD(), 0, 2);
+    ClickCell(d->Qflg_YD(), 0, Dialog5Form::SelectorColumn("mv_logp"));
+    ClickCell(d->Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
     EXPECT_EQ(y->text(), "7");
 }
 
@@ -452,11 +454,13 @@ TEST_F(Dialog5Fixture, AxisBoxes) {
 // plot's labels (the axes' end labels above all), measured in the plot's
 // font.
 TEST_F(Dialog5Fixture, AxisMaximaLeaveEveryLabelInSight) {
+    const int E = Dialog5Form::SelectorColumn("e_logp"), Mv = Dialog5Form::SelectorColumn("mv_logp"),
+              Cv = Dialog5Form::SelectorColumn("cv_logp");
     const struct {
         int column;
         const char *x, *y;
-    } cases[] = {{2, "1000", "6"},  {2, "100", "3"},     {2, "100000", "10"},     {3, "1000", "0.1"},
-                 {3, "10000", "1"}, {4, "1000", "1000"}, {4, "100000", "100000"}, {4, "10", "10"}};
+    } cases[] = {{E, "1000", "6"},  {E, "100", "3"},     {E, "100000", "10"},     {Mv, "1000", "0.1"},
+                 {Mv, "10000", "1"}, {Cv, "1000", "1000"}, {Cv, "100000", "100000"}, {Cv, "10", "10"}};
     const TwipsScale sc = ScreenTwips(d->Picture1());
     const QFontMetricsF fm(d->Picture1()->font());
     auto twips = [&](const QRect& r) {
@@ -487,7 +491,7 @@ TEST_F(Dialog5Fixture, AxisMaximaLeaveEveryLabelInSight) {
 // The axis maxima refuse a letter every time, naming the box; the plot and
 // the curve keep the maximum the box gets back.
 TEST_F(Dialog5Fixture, AxisBoxesRefuseLettersEveryTime) {
-    ClickCell(d->Qflg_YD(), 0, 2);
+    ClickCell(d->Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
     QApplication::setActiveWindow(d.get());
     const struct {
         QLineEdit* box;
@@ -566,7 +570,8 @@ TEST(CurveRoundTrip, Dialog5OkWithoutEditsKeepsEveryBitAndOneEditOneValue) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     // Visit every curve of both layers, and the name column between them.
     for (int row : {0, 1})
-        for (int col : {2, 3, 4, 1}) ClickCell(d.Qflg_YD(), row, col);
+        for (const char* col : {"e_logp", "mv_logp", "cv_logp", "name"})
+            ClickCell(d.Qflg_YD(), row, Dialog5Form::SelectorColumn(col));
     CloseBy(d, Close::Ok);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(SameBits(host.model->ELogPCurve[i], before.ELogPCurve[i])) << i;
@@ -575,21 +580,20 @@ TEST(CurveRoundTrip, Dialog5OkWithoutEditsKeepsEveryBitAndOneEditOneValue) {
     }
 
     // One edit per kind: only the typed value moves, as shown in the model's units.
-    const int kinds[] = {2, 3, 4};
-    for (int kind : kinds) {
+    for (int kind = 0; kind < 3; ++kind) {  // e-logP, Mv, Cv
         FakeEditorHost h;
         AwkwardCurves(*h.model);
         Dialog5 e(h, nullptr);
         e.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
-        ClickCell(e.Qflg_YD(), 1, kind);
-        Type(e.Qflg_GD(), 21, 2, "0.5");
-        Type(e.Qflg_GD(), 7, 1, "250");
+        ClickCell(e.Qflg_YD(), 1, Dialog5Form::kFirstCurveCol + kind);
+        Type(e.Qflg_GD(), 21, Dialog5Form::PointColumn("value"), "0.5");
+        Type(e.Qflg_GD(), 7, Dialog5Form::PointColumn("pressure"), "250");
         CloseBy(e, Close::Ok);
-        auto& table = kind == 2 ? h.model->ELogPCurve : kind == 3 ? h.model->MvCurve : h.model->CvCurve;
-        const auto& old = kind == 2 ? before.ELogPCurve : kind == 3 ? before.MvCurve : before.CvCurve;
+        auto& table = kind == 0 ? h.model->ELogPCurve : kind == 1 ? h.model->MvCurve : h.model->CvCurve;
+        const auto& old = kind == 0 ? before.ELogPCurve : kind == 1 ? before.MvCurve : before.CvCurve;
         CurveTable want = old[1];
-        want.Y[20] = kind == 3 ? 5 : 0.5;
+        want.Y[20] = kind == 1 ? 5 : 0.5;
         want.X[6] = 25;
         EXPECT_EQ(table[1].n, kMaxCurvePts) << kind;
         for (int k = 0; k < kMaxCurvePts; ++k) {
@@ -615,7 +619,7 @@ TEST(CurveRoundTrip, Dialog8OkWithoutEditsKeepsEveryBitAndOneEditOneValue) {
         Dialog8 d(host, nullptr);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        if (edit) Type(d.Qflg_BK(), 4, 5, "0.75");
+        if (edit) Type(d.Qflg_BK(), 4, Dialog8::Column("dense"), "0.75");
         host.messages.Script(MsgAnswer::Yes);  // the awkward curves rise: kept as they stand
         CloseBy(d, Close::Ok);
         for (int c = 0; c <= kSandCurves; ++c) {
@@ -640,7 +644,7 @@ TEST(CurveRoundTrip, Dialog11OkWithoutEditsKeepsEveryTypedValue) {
         Dialog11 d(host, nullptr);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        if (edit) Type(d.Qflg_SB(), 2, 5, "1.5");
+        if (edit) Type(d.Qflg_SB(), 2, Dialog11::Column("alpha"), "1.5");
         CloseBy(d, Close::Ok);
         EXPECT_FALSE(d.isVisible());
         for (int i = 0; i < 4; ++i) {
@@ -669,15 +673,15 @@ TEST(CurveRoundTrip, InsertsDeletesAndRefusedEntriesMoveOnlyWhatTheUserTouched) 
     Dialog5 d(host, nullptr);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    ClickCell(d.Qflg_YD(), 0, 3);
+    ClickCell(d.Qflg_YD(), 0, Dialog5Form::SelectorColumn("mv_logp"));
     grid::QEX_FLG* g = d.Qflg_GD();
-    g->SetCurrentCell(3, 1);
+    g->SetCurrentCell(3, Dialog5Form::PointColumn("pressure"));
     ASSERT_TRUE(g->InsertRow());
     QCoreApplication::processEvents();
-    Type(g, 3, 1, "100");
-    Type(g, 3, 2, "0.002");
-    Type(g, 5, 2, "-1");  // refused: the point keeps its own value
-    g->SetCurrentCell(1, 1);
+    Type(g, 3, Dialog5Form::PointColumn("pressure"), "100");
+    Type(g, 3, Dialog5Form::PointColumn("value"), "0.002");
+    Type(g, 5, Dialog5Form::PointColumn("value"), "-1");  // refused: the point keeps its own value
+    g->SetCurrentCell(1, Dialog5Form::PointColumn("pressure"));
     ASSERT_TRUE(g->DeleteRow());
     QCoreApplication::processEvents();
     CloseBy(d, Close::Ok);
@@ -696,7 +700,7 @@ TEST(CurveRoundTrip, InsertsDeletesAndRefusedEntriesMoveOnlyWhatTheUserTouched) 
 
     Dialog8 s(host, nullptr);
     s.show();
-    s.Qflg_BK()->SetCurrentCell(1, 1);
+    s.Qflg_BK()->SetCurrentCell(1, Dialog8::Column("pressure"));
     ASSERT_TRUE(s.Qflg_BK()->DeleteRow());
     host.messages.Script(MsgAnswer::Yes);  // the awkward curves rise: kept as they stand
     CloseBy(s, Close::Ok);

@@ -73,7 +73,9 @@ DialogCase Curve(const char* name, int col) {
 
 std::vector<DialogCase> AllDataDialogs() {
     return {Case<Dialog0>("境界点"), Case<Dialog1>("盛土"), Case<Dialog4>("土層"),
-            Curve("土質定数 e", 2), Curve("土質定数 Mv", 3), Curve("土質定数 Cv", 4),
+            Curve("土質定数 e", Dialog5Form::SelectorColumn("e_logp")),
+            Curve("土質定数 Mv", Dialog5Form::SelectorColumn("mv_logp")),
+            Curve("土質定数 Cv", Dialog5Form::SelectorColumn("cv_logp")),
             Case<Dialog6>("載荷工程"), Case<Dialog7>("計算位置"), Case<Dialog8>("砂層"),
             Case<Dialog10>("切り土"), Case<Dialog11>("促進工法"), Case<Dialog12>("上載荷重"),
             Case<Dialog13>("計算条件"), Case<Dialog15>("矢板")};

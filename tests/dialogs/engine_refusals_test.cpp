@@ -73,7 +73,7 @@ Opener Table(grid::QEX_FLG* (D::*grid)()) {
         return std::unique_ptr<QDialog>(std::move(d));
     };
 }
-// The point table of Ac1's curve in selector column `col` (2 e-logP, 3 Mv, 4 Cv).
+// The point table of Ac1's curve in selector column `col`.
 Opener Curve(int col) {
     return [col](FakeEditorHost& h, grid::QEX_FLG*& g, QLineEdit*&) {
         auto d = std::make_unique<Dialog5>(h, nullptr);
@@ -147,39 +147,39 @@ std::vector<Place> Places() {
          Table(&Dialog4::Qflg_DB), 1, Dialog4::Column("n_value")},
         {"土層 圧縮指数Cc", Item::CompressionIndex, Real([](Model& m) -> double& { return m.SoilParam[0].C1; }),
          Table(&Dialog4::Qflg_DB), 1, Dialog4::Column("cc")},
-        {"促進工法 打設間隔 d", Item::DrainSpacing, Drain(kSpacing), Table(&Dialog11::Qflg_SB), 1, 3},
-        {"促進工法 直径 dw", Item::DrainDiameter, Drain(kDiameter), Table(&Dialog11::Qflg_SB), 1, 4},
-        {"促進工法 係数 α", Item::DrainAlpha, Drain(kAlpha), Table(&Dialog11::Qflg_SB), 1, 5},
-        {"促進工法 係数 Kc/kw", Item::PermRatio, Drain(kPermRatio), Table(&Dialog11::Qflg_SB), 1, 6},
-        {"促進工法 応力分担比 n", Item::ShareRatio, Drain(kShareRatio), Table(&Dialog11::Qflg_SB), 1, 7},
-        {"促進工法 砂杭置換率 as", Item::ReplaceRatio, Drain(kReplaceRatio), Table(&Dialog11::Qflg_SB), 1, 8},
+        {"促進工法 打設間隔 d", Item::DrainSpacing, Drain(kSpacing), Table(&Dialog11::Qflg_SB), 1, Dialog11::Column("spacing")},
+        {"促進工法 直径 dw", Item::DrainDiameter, Drain(kDiameter), Table(&Dialog11::Qflg_SB), 1, Dialog11::Column("diameter")},
+        {"促進工法 係数 α", Item::DrainAlpha, Drain(kAlpha), Table(&Dialog11::Qflg_SB), 1, Dialog11::Column("alpha")},
+        {"促進工法 係数 Kc/kw", Item::PermRatio, Drain(kPermRatio), Table(&Dialog11::Qflg_SB), 1, Dialog11::Column("perm_ratio")},
+        {"促進工法 応力分担比 n", Item::ShareRatio, Drain(kShareRatio), Table(&Dialog11::Qflg_SB), 1, Dialog11::Column("share_ratio")},
+        {"促進工法 砂杭置換率 as", Item::ReplaceRatio, Drain(kReplaceRatio), Table(&Dialog11::Qflg_SB), 1, Dialog11::Column("replace_ratio")},
         // The second point of each curve: the first stays, so a value below
         // or above it is one out of order.
         {"土質定数 e-LogP曲線 P", Item::CurvePressure, Real([](Model& m) -> double& { return m.ELogPCurve[0].X[1]; }),
-         Curve(2), 2, 1, 10},
+         Curve(Dialog5Form::SelectorColumn("e_logp")), 2, Dialog5Form::PointColumn("pressure"), 10},
         {"土質定数 e-LogP曲線 e", Item::VoidRatio, Real([](Model& m) -> double& { return m.ELogPCurve[0].Y[1]; }),
-         Curve(2), 2, 2},
+         Curve(Dialog5Form::SelectorColumn("e_logp")), 2, Dialog5Form::PointColumn("value")},
         {"土質定数 LogMv-LogP曲線 P", Item::CurvePressure, Real([](Model& m) -> double& { return m.MvCurve[0].X[1]; }),
-         Curve(3), 2, 1, 10},
+         Curve(Dialog5Form::SelectorColumn("mv_logp")), 2, Dialog5Form::PointColumn("pressure"), 10},
         {"土質定数 LogMv-LogP曲線 Mv", Item::MvValue, Real([](Model& m) -> double& { return m.MvCurve[0].Y[1]; }),
-         Curve(3), 2, 2, 0.1},
+         Curve(Dialog5Form::SelectorColumn("mv_logp")), 2, Dialog5Form::PointColumn("value"), 0.1},
         {"土質定数 LogCv-LogP曲線 P", Item::CurvePressure, Real([](Model& m) -> double& { return m.CvCurve[0].X[1]; }),
-         Curve(4), 2, 1, 10},
+         Curve(Dialog5Form::SelectorColumn("cv_logp")), 2, Dialog5Form::PointColumn("pressure"), 10},
         {"土質定数 LogCv-LogP曲線 Cv", Item::CvValue, Real([](Model& m) -> double& { return m.CvCurve[0].Y[1]; }),
-         Curve(4), 2, 2},
+         Curve(Dialog5Form::SelectorColumn("cv_logp")), 2, Dialog5Form::PointColumn("value")},
         {"土質定数 e-LogP曲線 点数", Item::CurvePointCount,
-         Points([](Model& m) { return std::vector{&m.ELogPCurve[0]}; }), Curve(2), 0, 1, 1, Place::RowsKept},
+         Points([](Model& m) { return std::vector{&m.ELogPCurve[0]}; }), Curve(Dialog5Form::SelectorColumn("e_logp")), 0, Dialog5Form::PointColumn("pressure"), 1, Place::RowsKept},
         {"土質定数 LogMv-LogP曲線 点数", Item::CurvePointCount,
-         Points([](Model& m) { return std::vector{&m.MvCurve[0]}; }), Curve(3), 0, 1, 1, Place::RowsKept},
+         Points([](Model& m) { return std::vector{&m.MvCurve[0]}; }), Curve(Dialog5Form::SelectorColumn("mv_logp")), 0, Dialog5Form::PointColumn("pressure"), 1, Place::RowsKept},
         {"砂層 点数", Item::SandPointCount, Points([](Model& m) {
              std::vector<CurveTable*> five;
              for (int d = 0; d < kSandCurves; ++d) five.push_back(&m.BKHoughCurve[static_cast<std::size_t>(d)]);
              return five;
          }),
-         Table(&Dialog8::Qflg_BK), 0, 1, 1, Place::RowsKept},
-        {"砂層 圧力Ｐ", Item::SandPressure, SandPressure, Table(&Dialog8::Qflg_BK), 2, 1},
+         Table(&Dialog8::Qflg_BK), 0, Dialog8::Column("pressure"), 1, Place::RowsKept},
+        {"砂層 圧力Ｐ", Item::SandPressure, SandPressure, Table(&Dialog8::Qflg_BK), 2, Dialog8::Column("pressure")},
         {"砂層 非常にゆるい砂", Item::SandVoidRatio, Real([](Model& m) -> double& { return m.BKHoughCurve[0].Y[1]; }),
-         Table(&Dialog8::Qflg_BK), 2, 2},
+         Table(&Dialog8::Qflg_BK), 2, Dialog8::Column("very_loose")},
         {"盛土 有効重量", Item::UnitWeight, Real([](Model& m) -> double& { return m.Embankment[0].UnitWeight; }),
          Table(&Dialog1::Qflg_MB), 1, Dialog1::Column("unit_weight")},
         {"盛土 段階", Item::Stage, Whole([](Model& m) -> i16& { return m.Embankment[0].Stage; }),

@@ -87,16 +87,16 @@ TEST(TypingAtOnce, PointTableAndCurveGrids) {
         Dialog5 d(host, nullptr);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        ClickSelector(d.Qflg_YD(), 0, 2);
-        ClickCurrentAndType(*d.Qflg_GD(), 2, 2, "1.875");
+        ClickSelector(d.Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
+        ClickCurrentAndType(*d.Qflg_GD(), 2, Dialog5Form::PointColumn("value"), "1.875");
         EXPECT_EQ(host.model->ELogPCurve[0].Y[1], 1.875);
         EXPECT_EQ(host.model->ELogPCurve[0].n, 2);
-        ClickCurrentAndType(*d.Qflg_GD(), 3, 1, "250");  // a new row, numbered; a point once filled
+        ClickCurrentAndType(*d.Qflg_GD(), 3, Dialog5Form::PointColumn("pressure"), "250");  // a new row, numbered; a point once filled
         EXPECT_EQ(host.model->ELogPCurve[0].n, 2);
-        ClickCurrentAndType(*d.Qflg_GD(), 3, 2, "1.5");
+        ClickCurrentAndType(*d.Qflg_GD(), 3, Dialog5Form::PointColumn("value"), "1.5");
         EXPECT_EQ(host.model->ELogPCurve[0].n, 3);
         EXPECT_EQ(host.model->ELogPCurve[0].X[2], 25);
-        EXPECT_EQ(d.Qflg_GD()->CellText(3, 0), "3");
+        EXPECT_EQ(d.Qflg_GD()->CellText(3, Dialog5Form::PointColumn("no")), "3");
         d.OkClicked();
     }
     {
@@ -104,9 +104,9 @@ TEST(TypingAtOnce, PointTableAndCurveGrids) {
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         grid::QEX_FLG& g = *d.findChild<grid::QEX_FLG*>();
-        ClickCurrentAndType(g, 2, 3, "1.5");
-        EXPECT_EQ(g.CellText(2, 3), "1.5");
-        EXPECT_EQ(g.CellText(1, 3), "1.200");
+        ClickCurrentAndType(g, 2, Dialog8::Column("loose"), "1.5");
+        EXPECT_EQ(g.CellText(2, Dialog8::Column("loose")), "1.5");
+        EXPECT_EQ(g.CellText(1, Dialog8::Column("loose")), "1.200");
         EXPECT_EQ(g.RowsInUse(), 2);
     }
 }
@@ -165,17 +165,17 @@ TEST(NumberCells, LettersAreRefusedWhereverTyped) {
     {
         Dialog5 d(host, nullptr);
         d.show();
-        ClickSelector(d.Qflg_YD(), 0, 2);
-        expectRefused(*d.Qflg_GD(), 1, 1, "P", "「P (kN/m2)」の1行目には数値を入力してください。");
-        expectRefused(*d.Qflg_GD(), 2, 2, "e", "「e」の2行目には数値を入力してください。");
+        ClickSelector(d.Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
+        expectRefused(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("pressure"), "P", "「P (kN/m2)」の1行目には数値を入力してください。");
+        expectRefused(*d.Qflg_GD(), 2, Dialog5Form::PointColumn("value"), "e", "「e」の2行目には数値を入力してください。");
         d.OkClicked();
     }
     {
         Dialog8 d(host, nullptr);
         d.show();
         grid::QEX_FLG& g = *d.findChild<grid::QEX_FLG*>();
-        expectRefused(g, 1, 1, "a", "「圧力Ｐ(kN/m2)」の1行目には数値を入力してください。");
-        expectRefused(g, 2, 2, "o", "「非常にゆるい砂(N=0～4)」の2行目には数値を入力してください。");
+        expectRefused(g, 1, Dialog8::Column("pressure"), "a", "「圧力Ｐ(kN/m2)」の1行目には数値を入力してください。");
+        expectRefused(g, 2, Dialog8::Column("very_loose"), "o", "「非常にゆるい砂(N=0～4)」の2行目には数値を入力してください。");
         d.CancelClicked();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m.BndPt[static_cast<std::size_t>(i)].X, before.BndPt[static_cast<std::size_t>(i)].X);
@@ -215,36 +215,36 @@ TEST(SoilCurveGrid, ChoiceLimitsAndNumbers) {
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     // Nothing chosen: the table takes nothing and the line above says why.
-    EXPECT_FALSE(test::CellEditable(*d.Qflg_GD(), 1, 1));
+    EXPECT_FALSE(test::CellEditable(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("pressure")));
     EXPECT_EQ(d.Label1_1()->text(), QStringLiteral("上の表でグラフ項目（○/－）を選ぶと入力できます。"));
-    ClickSelector(d.Qflg_YD(), 0, 2);
+    ClickSelector(d.Qflg_YD(), 0, Dialog5Form::SelectorColumn("e_logp"));
     EXPECT_EQ(d.Label1_1()->text(), QStringLiteral("下記表でグラフデータの入力を行います。"));
     // A click on "No." keeps the curve and its mark.
-    ClickSelector(d.Qflg_YD(), 0, 0);
-    EXPECT_EQ(d.Qflg_YD()->item(0, 2)->background().color(), QColor(0, 255, 0));
-    EXPECT_TRUE(test::CellEditable(*d.Qflg_GD(), 1, 1));
-    TypeCell(*d.Qflg_GD(), 1, 2, "2.25");
+    ClickSelector(d.Qflg_YD(), 0, Dialog5Form::SelectorColumn("no"));
+    EXPECT_EQ(d.Qflg_YD()->item(0, Dialog5Form::SelectorColumn("e_logp"))->background().color(), QColor(0, 255, 0));
+    EXPECT_TRUE(test::CellEditable(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("pressure")));
+    TypeCell(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("value"), "2.25");
     EXPECT_EQ(host.model->ELogPCurve[0].Y[0], 2.25);
     // Limits in the units the user types.
     host.messages.Clear();
-    TypeCell(*d.Qflg_GD(), 1, 1, "2000000");
+    TypeCell(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("pressure"), "2000000");
     ASSERT_EQ(host.messages.Count(), 1u);
     EXPECT_EQ(host.messages.Last().text, "「P (kN/m2)」の1行目は0を超え1000000以下の範囲で指定してください。");
-    EXPECT_EQ(d.Qflg_GD()->CellText(1, 1), "10.000");
-    ClickSelector(d.Qflg_YD(), 0, 3);
+    EXPECT_EQ(d.Qflg_GD()->CellText(1, Dialog5Form::PointColumn("pressure")), "10.000");
+    ClickSelector(d.Qflg_YD(), 0, Dialog5Form::SelectorColumn("mv_logp"));
     host.messages.Clear();
-    TypeCell(*d.Qflg_GD(), 1, 2, "20");
+    TypeCell(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("value"), "20");
     ASSERT_EQ(host.messages.Count(), 1u);
     EXPECT_EQ(host.messages.Last().text, "「Mv (m2/kN)」の1行目は0を超え10以下の範囲で指定してください。");
-    TypeCell(*d.Qflg_GD(), 1, 2, "5");
+    TypeCell(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("value"), "5");
     EXPECT_EQ(host.model->MvCurve[0].n, 0);  // no pressure yet: no point
     // Every row in use is numbered, typed ones too, also after an insert.
-    TypeCell(*d.Qflg_GD(), 1, 1, "100");
+    TypeCell(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("pressure"), "100");
     EXPECT_EQ(host.model->MvCurve[0].Y[0], 50);
-    TypeCell(*d.Qflg_GD(), 2, 1, "200");
-    TypeCell(*d.Qflg_GD(), 2, 2, "4");
-    test::GridKey(*d.Qflg_GD(), 1, 1, Qt::Key_Insert);
-    for (int r = 1; r <= 3; ++r) EXPECT_EQ(d.Qflg_GD()->CellText(r, 0), QString::number(r));
+    TypeCell(*d.Qflg_GD(), 2, Dialog5Form::PointColumn("pressure"), "200");
+    TypeCell(*d.Qflg_GD(), 2, Dialog5Form::PointColumn("value"), "4");
+    test::GridKey(*d.Qflg_GD(), 1, Dialog5Form::PointColumn("pressure"), Qt::Key_Insert);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(d.Qflg_GD()->CellText(r, Dialog5Form::PointColumn("no")), QString::number(r));
     EXPECT_EQ(host.model->MvCurve[0].n, 2);  // the inserted row is a point once filled
     EXPECT_EQ(host.model->MvCurve[0].X[0], 10);
 }

@@ -116,9 +116,9 @@ std::vector<TableCase> Cases() {
          [](const Model& m) { return m.StripLoad[1].Load; }},
         {"矢板", Make(&Dialog15::Qflg_YT), 2, Dialog15::Column("bottom"), "2e6", "「下端標高」の2行目は-1000000～1000000の範囲で指定してください。",
          "-3.000", [](const Model& m) { return m.SheetPile[1].Bottom; }},
-        {"砂層", Make(&Dialog8::Qflg_BK), 2, 1, "0", "「圧力Ｐ(kN/m2)」の2行目は0を超え1000000以下の範囲で指定してください。",
+        {"砂層", Make(&Dialog8::Qflg_BK), 2, Dialog8::Column("pressure"), "0", "「圧力Ｐ(kN/m2)」の2行目は0を超え1000000以下の範囲で指定してください。",
          "100.0", [](const Model& m) { return m.BKHoughCurve[0].X[1]; }},
-        {"促進工法", Make(&Dialog11::Qflg_SB), 2, 7, "1001", "「応力分担比 n」の2行目は0～1000の範囲で指定してください。",
+        {"促進工法", Make(&Dialog11::Qflg_SB), 2, Dialog11::Column("share_ratio"), "1001", "「応力分担比 n」の2行目は0～1000の範囲で指定してください。",
          "3.000", [](const Model& m) { return m.DrainMethod[1].Detail[kShareRatio]; }},
     };
 }
@@ -165,7 +165,7 @@ TEST(TableRules, ChecksAtOkPutTheCursorOnTheirCell) {
              m.DrainMethod[1].Method = 1;
              m.DrainMethod[1].Detail = {1.2, 0.05, 1, 0, 0.5, 0.3, 1};
          },
-         2, 7, nullptr, "土層 2：応力分担比 n は 1 以上を指定してください（砂杭置換率 as が 0.5 未満のとき）。"},
+         2, Dialog11::Column("share_ratio"), nullptr, "土層 2：応力分担比 n は 1 以上を指定してください（砂杭置換率 as が 0.5 未満のとき）。"},
         // What the calculation would refuse of a layer a file brought in.
         {"土層", Make(&Dialog4::Qflg_DB), [](Model& m) { m.SoilLayer[1].UnitWeight = 0; }, 2,
          Dialog4::Column("unit_weight"), nullptr,
@@ -208,7 +208,7 @@ TEST(TableRules, TheShareRatioCellTakesTheFileRange) {
         grid::QEX_FLG* g = nullptr;
         auto d = Make(&Dialog11::Qflg_SB)(host, g);
         d->show();
-        test::TypeCell(*g, 2, 7, typed);
+        test::TypeCell(*g, 2, Dialog11::Column("share_ratio"), typed);
         EXPECT_TRUE(test::Texts(host.messages).empty());
         ClickOk(*d);  // a row without drains does not read n
         EXPECT_FALSE(d->isVisible());

@@ -20,6 +20,7 @@
 #include "predict/commands/calc_run.hpp"
 #include "predict/commands/graphs.hpp"
 #include "testing/fakes.hpp"
+#include "platform/texts.hpp"
 
 using namespace kova;
 using namespace kova::predict;
@@ -59,7 +60,7 @@ double GraphRepaintMs() {
         std::fprintf(stderr, "curve ends on day %d\n", s.LastDay);
         std::exit(1);
     }
-    const QFont font = FormFont("ＭＳ Ｐゴシック", 9);
+    const QFont font = FormFont(texts::kUiFace, 9);
     QImage p1(477, 219, QImage::Format_RGB32), p2(219, 219, QImage::Format_RGB32);
     const auto t0 = std::chrono::steady_clock::now();
     {

@@ -16,6 +16,7 @@
 #include "platform/qt/screen_qt.hpp"
 #include "testing/fakes.hpp"
 #include "tools/shots/shot_support.hpp"
+#include "platform/texts.hpp"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ public:
 };
 
 bool Shots(const QDir& out, char** argv) {
-    QApplication::setFont(kova::FormFont("ＭＳ Ｐゴシック", 9));
+    QApplication::setFont(kova::FormFont(kova::texts::kUiFace, 9));
     kova::ShotServices shot;
     ShotMessages msg;
     kova::EditorDeps deps = shot.Deps(msg);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "rules/settle_methods.hpp"
 #include "testing/qt/fake_editor_host.hpp"
 #include "tools/shots/shot_support.hpp"
+#include "platform/texts.hpp"
 
 namespace {
 
@@ -71,7 +73,7 @@ bool Shot(QWidget& w, const QDir& dir, const QString& name) {
 }
 
 bool Shots(const QDir& dir) {
-    QApplication::setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    QApplication::setFont(FormFont(texts::kUiFace, 9));
     FakeEditorHost host;
     host.origin = {0, 0};  // the windows open at the screen's corner
     host.appPath = KOVA_BIN_DIR;
@@ -97,12 +99,12 @@ bool Shots(const QDir& dir) {
         Dialog14 p(host, nullptr);
         ok &= Shot(p, dir, "palette_points.png");
     }
-    for (int col : {2, 3, 4}) {
+    for (auto [key, name] : {std::pair{"e_logp", "dialog5_elogp.png"}, std::pair{"mv_logp", "dialog5_mv.png"},
+                             std::pair{"cv_logp", "dialog5_cv.png"}}) {
         Dialog5 d(host, nullptr);
         d.show();
-        d.Qflg_YD()->setCurrentCell(0, col);
-        const char* names[] = {"", "", "dialog5_elogp.png", "dialog5_mv.png", "dialog5_cv.png"};
-        ok &= Shot(d, dir, names[col]);
+        d.Qflg_YD()->setCurrentCell(0, Dialog5Form::SelectorColumn(key));
+        ok &= Shot(d, dir, name);
     }
     {
         Dialog8 d(host, nullptr);

@@ -24,13 +24,14 @@
 #include "testing/fakes.hpp"
 #include "tools/shots/shot_support.hpp"
 #include "shell/recent_menu.hpp"
+#include "platform/texts.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool Shots(const QDir& out, char** argv) {
-    QApplication::setFont(kova::FormFont("ＭＳ Ｐゴシック", 9));
+    QApplication::setFont(kova::FormFont(kova::texts::kUiFace, 9));
     kova::ShotServices shot;
     kova::RecordingMessages msg;
     kova::EditorDeps deps = shot.Deps(msg);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/qt/screen_qt.hpp"
+#include "platform/texts.hpp"
 
 namespace kova {
 
@@ -19,7 +20,7 @@ QImage WithCaption(const QImage& client, const QString& caption) {
     QPainter p(&out);
     p.fillRect(QRect(1, 1, client.width(), bar - 1), QColor(0, 60, 140));
     p.setPen(Qt::white);
-    p.setFont(FormFont("ＭＳ Ｐゴシック", 9));
+    p.setFont(FormFont(texts::kUiFace, 9));
     p.drawText(QRect(8, 1, client.width() - 8, bar - 1), Qt::AlignVCenter | Qt::AlignLeft, caption);
     p.drawImage(1, bar, client);
     return out;

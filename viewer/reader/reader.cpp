@@ -1,7 +1,6 @@
 #include "viewer/reader/reader.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include <limits>
 
 #include "textio/cp932.hpp"
+#include "textio/fieldfile.hpp"
 #include "textio/textfile.hpp"
 #include "viewer/reader/grammar.hpp"
 
@@ -317,9 +317,7 @@ File ReadFileWith(const std::filesystem::path& path, std::uintmax_t maxBytes,
     if (read == ReadFault::None) return parse(bytes, name);
     File f;
     f.name = name;
-    const std::string cause = err == ELOOP                     ? "シンボリックリンクが循環しています"
-                              : err == EACCES || err == EPERM ? "読み取りの権限がありません"
-                                                              : std::strerror(err);
+    const std::string cause = OpenCause(err);
     f.fault = Fault{name, 0,
                     read == ReadFault::NotRegular ? "通常のファイルではありません（フォルダーや特殊なファイルです）"
                     : read == ReadFault::TooLarge

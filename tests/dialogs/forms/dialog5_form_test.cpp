@@ -7,6 +7,10 @@
 namespace kova {
 namespace {
 
+// The selector's and the point table's columns by key.
+constexpr int Sel(std::string_view key) { return Dialog5Form::SelectorColumn(key); }
+constexpr int Pt(std::string_view key) { return Dialog5Form::PointColumn(key); }
+
 using Row = Dialog5Form::RowInput;
 
 // Layers: 1 sand, 2 clay "粘土A", 3 clay "粘土B".
@@ -28,18 +32,18 @@ TEST(Dialog5Form, SelectorListsClayOnlyAndMapsRowsToLayers) {
     auto m = SandThenClay();
     Dialog5Form f(*m);
     ASSERT_EQ(f.SelectorRows(), 2);
-    EXPECT_EQ(f.SelectorText(0, 3), "LogMv-LogP");
-    EXPECT_EQ(f.SelectorText(2, 0), "2");
-    EXPECT_EQ(f.SelectorText(2, 1), "粘土B");
-    EXPECT_EQ(f.SelectorText(2, 2), "－");
-    EXPECT_EQ(f.SelectorText(2, 3), "○");
+    EXPECT_EQ(f.SelectorText(0, Sel("mv_logp")), "LogMv-LogP");
+    EXPECT_EQ(f.SelectorText(2, Sel("no")), "2");
+    EXPECT_EQ(f.SelectorText(2, Sel("name")), "粘土B");
+    EXPECT_EQ(f.SelectorText(2, Sel("e_logp")), "－");
+    EXPECT_EQ(f.SelectorText(2, Sel("mv_logp")), "○");
     EXPECT_FALSE(f.PointsEditable());  // nothing chosen on opening
-    ASSERT_TRUE(f.Choose(2, 3));
+    ASSERT_TRUE(f.Choose(2, Sel("mv_logp")));
     EXPECT_EQ(f.rw(), 3);
     EXPECT_EQ(f.Kind(), CurveKind::MvLogP);
     EXPECT_EQ(f.ValueHeader(), "Mv (m2/kN)");
-    EXPECT_EQ(f.PointText(0, 1), "100.000");
-    EXPECT_EQ(f.PointText(0, 2), "0.005000");
+    EXPECT_EQ(f.PointText(0, Pt("pressure")), "100.000");
+    EXPECT_EQ(f.PointText(0, Pt("value")), "0.005000");
     EXPECT_EQ(f.XText(), "1000");
     EXPECT_EQ(f.YText(), "0.10");
 }
@@ -52,9 +56,9 @@ TEST(Dialog5Form, EditsStoreAsShownAndLeaveOtherPointsExact) {
         double x0, y0;
         const char* mark;
     } cases[] = {
-        {2, 3, {{0, std::nullopt, 0.004}}, 1, 10, 0.04, "○"},  // Mv typed: x 10
-        {1, 2, {{-1, 250.0, std::nullopt}}, 1, 25, 0, "○"},   // P typed into the first empty row
-        {2, 3, {}, 0, 10, 0.05, "－"},                        // the last row deleted
+        {2, Sel("mv_logp"), {{0, std::nullopt, 0.004}}, 1, 10, 0.04, "○"},  // Mv typed: x 10
+        {1, Sel("e_logp"), {{-1, 250.0, std::nullopt}}, 1, 25, 0, "○"},   // P typed into the first empty row
+        {2, Sel("mv_logp"), {}, 0, 10, 0.05, "－"},                        // the last row deleted
     };
     for (const Case& c : cases) {
         auto m = SandThenClay();
@@ -62,7 +66,7 @@ TEST(Dialog5Form, EditsStoreAsShownAndLeaveOtherPointsExact) {
         ASSERT_TRUE(f.Choose(c.selRow, c.selCol));
         f.UpdatePoints(c.rows);
         f.StorePoints();
-        const CurveTable& t = c.selCol == 2 ? m->ELogPCurve[f.rw() - 1] : m->MvCurve[f.rw() - 1];
+        const CurveTable& t = c.selCol == Sel("e_logp") ? m->ELogPCurve[f.rw() - 1] : m->MvCurve[f.rw() - 1];
         EXPECT_EQ(t.n, c.n);
         EXPECT_DOUBLE_EQ(t.X[0], c.x0);
         EXPECT_DOUBLE_EQ(t.Y[0], c.y0);
@@ -80,7 +84,7 @@ TEST(Dialog5Form, TwentyOnePointsWholeAndUntouchedExact) {
     }
     const CurveTable before = mv;
     Dialog5Form f(*m);
-    ASSERT_TRUE(f.Choose(1, 3));
+    ASSERT_TRUE(f.Choose(1, Sel("mv_logp")));
     ASSERT_EQ(f.PointCount(), 21);
     std::vector<Row> rows;
     for (int k = 0; k < 21; ++k) rows.push_back({k, std::nullopt, std::nullopt});
@@ -106,14 +110,14 @@ TEST(Dialog5Form, NameColumnStoresNothingAndRestorePutsEverythingBack) {
     auto m = SandThenClay();
     const Model before = *m;
     Dialog5Form f(*m);
-    ASSERT_TRUE(f.Choose(1, 2));
+    ASSERT_TRUE(f.Choose(1, Sel("e_logp")));
     f.UpdatePoints({{-1, 100.0, 1.5}});
     f.StorePoints();
-    ASSERT_TRUE(f.Choose(2, 4));
+    ASSERT_TRUE(f.Choose(2, Sel("cv_logp")));
     f.UpdatePoints({{-1, 10.0, 30.0}});
     f.StorePoints();
     EXPECT_EQ(m->CvCurve[2].n, 1);
-    EXPECT_FALSE(f.Choose(2, 1));
+    EXPECT_FALSE(f.Choose(2, Sel("name")));
     EXPECT_FALSE(f.PointsEditable());
     f.UpdatePoints({});
     f.StorePoints();
@@ -130,7 +134,7 @@ TEST(Dialog5Form, NameColumnStoresNothingAndRestorePutsEverythingBack) {
 TEST(Dialog5Form, AxisBoxes) {
     auto m = SandThenClay();
     Dialog5Form f(*m);
-    ASSERT_TRUE(f.Choose(1, 2));
+    ASSERT_TRUE(f.Choose(1, Sel("e_logp")));
     f.SetBoxFocus(true);
     EXPECT_FALSE(f.YEdited("0.5"));  // below 1 for e: refused, text kept
     EXPECT_EQ(f.CurveYMax(0), 6);
@@ -139,7 +143,7 @@ TEST(Dialog5Form, AxisBoxes) {
     EXPECT_TRUE(f.XEdited("2500.4"));
     EXPECT_FALSE(f.XEdited("100001"));
     EXPECT_EQ(f.CurveXMax(0), 2500.4);
-    ASSERT_TRUE(f.Choose(1, 2));
+    ASSERT_TRUE(f.Choose(1, Sel("e_logp")));
     EXPECT_EQ(f.YText(), "7");
     EXPECT_EQ(f.XText(), "2500");
 
@@ -147,10 +151,10 @@ TEST(Dialog5Form, AxisBoxes) {
     EXPECT_FALSE(f.YEdited("1E300"));
     EXPECT_EQ(*f.PlotInput().valueMax, 1e300);
 
-    ASSERT_TRUE(f.Choose(1, 3));
+    ASSERT_TRUE(f.Choose(1, Sel("mv_logp")));
     f.SetBoxFocus(true);
     EXPECT_TRUE(f.YEdited("0.004"));
-    ASSERT_TRUE(f.Choose(1, 3));
+    ASSERT_TRUE(f.Choose(1, Sel("mv_logp")));
     EXPECT_EQ(f.YText(), "0.00");
     EXPECT_EQ(*f.PlotInput().valueMax, 0);
 
