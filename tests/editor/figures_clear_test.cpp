@@ -107,10 +107,9 @@ std::vector<std::string> SectionDrawingFaults(const fs::path& folder, int& drawi
             const auto& v = r.v;
             const double len = viewer::Columns(r.text) * v[2] / 2.0;
             if (r.kind == 'L') lines.push_back({double(v[0]), double(v[1]), double(v[2]), double(v[3])});
-            if (r.kind == 'K' && v[4] == 90)
-                texts.push_back({double(v[0] - v[3]), v[1] - len, double(v[0]), double(v[1]), r.text});
-            if (r.kind == 'K' && v[4] != 90)
-                texts.push_back({double(v[0]), double(v[1] - v[3]), v[0] + len, double(v[1]), r.text});
+            const bool up = v[4] == 90;  // turned a quarter: the text runs up from its point
+            if (r.kind == 'K')
+                texts.push_back({v[0] - (up ? v[3] : 0.0), v[1] - (up ? len : v[3]), v[0] + (up ? 0.0 : len), double(v[1]), r.text});
         }
         for (std::string& f : Faults(folder.filename().string() + "/" + name, texts, lines)) out.push_back(f);
     }

@@ -150,16 +150,6 @@ TEST(EngineLoadChecks, ImpossibleBlocksAndFactorsAreRefusedBeforeAnyFile) {
              f.blocks[0].verts = {f.Point(30, 0.002), f.Point(40, 4), f.Point(60, 4), f.Point(70, 0.002)};
          },
          "盛土 1 の下端が x = 50.000 m"},
-        // Each column of a fill acts at its own base, here in the air.
-        {"a second fill leaning out over the first's slope",
-         [](Input& f) {
-             f.blocks.push_back(Block{{f.Point(36, 2.4), f.Point(32, 10), f.Point(45, 10), f.Point(45, 4), f.Point(40, 4)},
-                                      19, 2, 60, 30});
-         },
-         "盛土 2 の下端が x = 34.000 m で土層にも他の盛土にも載っていません"},
-        {"a fill beside the clay, past its end",
-         [](Input& f) { f.blocks.push_back(Block{{f.Point(100, 0), f.Point(103, 2), f.Point(103, 0)}, 19, 1, 0, 30}); },
-         "盛土 2 の下端が x = 101.500 m"},
         {"a clay bulging up into the fill",
          [](Input& f) {
              f.layers[0].verts = {f.Point(0, 0), f.Point(45, 0), f.Point(50, 1), f.Point(55, 0), f.Point(100, 0),

@@ -331,28 +331,28 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
         std::function<void(Cad&)> draw;
         std::vector<Seg> lines;
         bool r2000Only = false;
-        std::string told;  // what was left out, and why
+        std::string told = "";  // what was left out, and why
     } cases[] = {
         {"lines and polylines", [](Cad& c) { c.Line(0, 0, 10, 0).Poly({{10, 0}, {10, -5}, {0, -5}, {0, 0}}, {}, true); },
-         {{0, -5, 0, 0}, {0, -5, 10, -5}, {0, 0, 10, 0}, {10, -5, 10, 0}}, false, ""},
+         {{0, -5, 0, 0}, {0, -5, 10, -5}, {0, 0, 10, 0}, {10, -5, 10, 0}}},
         {"a block inserted twice, once turned and scaled",
          [&](Cad& c) {
              embankment(c);
              c.Insert("EMB", 20, 0).Insert("EMB", -20, 0, 2, 90);
          },
          {{-26, 8, -20, 0}, {-26, 8, -26, 16}, {-26, 16, -20, 24}, {20, 0, 24, 3}, {24, 3, 28, 3}, {28, 3, 32, 0}},
-         false, ""},
+         },
         {"nested blocks and a grid of references",
          [](Cad& c) {
              c.Block("PILE").Line(0, 0, 0, -10).EndBlock();
              c.Block("PAIR").Insert("PILE", 0, 0).Insert("PILE", 3, 0).EndBlock();
              c.Insert("PAIR", 50, 0, 1, 180).Insert("PILE", 60, 0, 1, 0, "0", false, 3, 5);
          },
-         {{47, 0, 47, 10}, {50, 0, 50, 10}, {60, -10, 60, 0}, {65, -10, 65, 0}, {70, -10, 70, 0}}, false, ""},
+         {{47, 0, 47, 10}, {50, 0, 50, 10}, {60, -10, 60, 0}, {65, -10, 65, 0}, {70, -10, 70, 0}}},
         {"dimension graphics", [&](Cad& c) {
              ground(c);
              c.Dimension(-50, 50, 8);
-         }, {{-50, 0, 50, 0}}, false, ""},
+         }, {{-50, 0, 50, 0}}},
         {"paper space",
          [&](Cad& c) {
              ground(c);
@@ -378,7 +378,7 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
              c.units = 4;
              c.Line(-20500, 0, 20500, -1250).Poly({{0, 0}, {0, -3500}});
          },
-         {{-20.5, 0, 20.5, -1.25}, {0, -3.5, 0, 0}}, true, ""},
+         {{-20.5, 0, 20.5, -1.25}, {0, -3.5, 0, 0}}, true},
         {"mirrored by the extrusion direction",
          [&](Cad& c) {
              embankment(c);
@@ -386,7 +386,7 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
              c.Insert("EMB", 50, 0, 1, 0, "0", false, 1, 0, -1);
          },
          {{-20, -5, -20, 0}, {-20, 0, -10, 0}, {-62, 0, -58, 3}, {-58, 3, -54, 3}, {-54, 3, -50, 0}, {30, 1, 40, 1}},
-         false, ""},
+         },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,9 +397,7 @@ TEST_F(DxfTest, WhatTheDrawingShowsInModelSpaceInMetres) {
             for (std::size_t i = 0; i < want.size(); ++i)
                 for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << i;
             ASSERT_EQ(ui.Count(), c.told.empty() ? 0u : 1u);
-            if (!c.told.empty()) {
-                EXPECT_EQ(ui.Last().text, c.told);
-            }
+            EXPECT_TRUE(c.told.empty() || ui.Last().text == c.told) << ui.Last().text;
         });
     }
     // Millimetres become the very numbers typed in metres.
@@ -590,19 +588,20 @@ TEST_F(DxfTest, ReferencesNestedBeyondAnySectionEndSoon) {
 TEST_F(DxfTest, UnreadableOrEmptyFilesLeaveTheModelAsItWas) {
     const char* kReadError = "ファイル読み込みエラーが発生しました。";
     const char* kNothing = "DXFファイルに取り込める線分がありません。";
+    const std::string kRead = std::string(kReadError) + "\r";
     struct Case {
         const char* what;
         std::string text;
         DxfImport result;
-        const char* msg;
+        std::string msg;
     } cases[] = {
         {"plain text", "This is a letter,\nnot a drawing.\n", DxfImport::ReadError,
-         "ファイル読み込みエラーが発生しました。\r1行目がグループコード（整数）ではありません（「This is a letter,」）。"
+         kRead + "1行目がグループコード（整数）ではありません（「This is a letter,」）。"
          "DXFファイルではないか、壊れています。"},
         {"coordinate not a number", Dxf().Preamble().Line(0, 0, 1, 1).P(0, "LINE").P(10, "abc").P(20, "0").End().text,
-         DxfImport::ReadError, "ファイル読み込みエラーが発生しました。\r70行目の数値「abc」が読めません。"},
+         DxfImport::ReadError, kRead + "70行目の数値「abc」が読めません。"},
         {"code without value", "  0\nSECTION\n  2\n", DxfImport::ReadError,
-         "ファイル読み込みエラーが発生しました。\r3行目のグループコードの後に値がありません。ファイルが途中で切れています。"},
+         kRead + "3行目のグループコードの後に値がありません。ファイルが途中で切れています。"},
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), DxfImport::ReadError,
          "バイナリ形式のDXFファイルは読み込めません。ASCII形式のDXFファイルとして保存し直してください。"},
         // Cut inside the last coordinate (21 of 40 read as 4), or junk after the end.
@@ -610,13 +609,11 @@ TEST_F(DxfTest, UnreadableOrEmptyFilesLeaveTheModelAsItWas) {
              std::string t = Dxf().Preamble().P(0, "LINE").P(10, 0.0).P(20, 0.0).P(11, 10.0).P(21, 40.0).text;
              return t.substr(0, t.size() - 2);
          }(),
-         DxfImport::ReadError,
-         "ファイル読み込みエラーが発生しました。\rファイルが途中で切れています（60行目で終わり、最後の「0 EOF」がありません）。"},
+         DxfImport::ReadError, kRead + "ファイルが途中で切れています（60行目で終わり、最後の「0 EOF」がありません）。"},
         // Text after the end is read past (and told); a file whose last
         // section is closed but whose EOF is missing is still refused.
         {"EOF missing", Dxf().Preamble().Line(0, 0, 10, 40).P(0, "ENDSEC").text, DxfImport::ReadError,
-         "ファイル読み込みエラーが発生しました。\rファイルの最後の「0 EOF」がありません（68行目で終わっています）。"
-         "ファイルが途中で切れているおそれがあります。"},
+         kRead + "ファイルの最後の「0 EOF」がありません（68行目で終わっています）。ファイルが途中で切れているおそれがあります。"},
         // A point the project file could not hold: saved, it would not open
         // again. Taken as metres, which is said.
         {"abscissa of 1e154", Dxf().Preamble().Line(0, 0, 1e154, 1).End().text, DxfImport::ReadError,
@@ -640,7 +637,7 @@ TEST_F(DxfTest, UnreadableOrEmptyFilesLeaveTheModelAsItWas) {
     EXPECT_EQ(Import(dir / "missing.dxf"), DxfImport::ReadError);
     EXPECT_EQ(ui.Last().text, kReadError);  // a missing file: the message alone
     EXPECT_EQ(Import(dir.path()), DxfImport::ReadError);
-    EXPECT_EQ(ui.Last().text, std::string(kReadError) + "\r" + dir.path().filename().string() +
+    EXPECT_EQ(ui.Last().text, kRead + dir.path().filename().string() +
                                   "が通常のファイルではありません（フォルダーや特殊なファイルです）。");
     EXPECT_EQ(ui.Count(), 2u);
     ExpectUntouched();
@@ -899,6 +896,7 @@ TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
     const std::string kRead = "ファイル読み込みエラーが発生しました。\r", kNone = "DXFファイルに取り込める線分がありません。\r";
     const std::string kLeft = "次の図形は取り込んでいません（";
     const std::string kMm = "選ばれた単位のミリメートル（0.001m）をメートルに換算して取り込みました。\r";
+    const std::string kMm60 = kMm + "取り込んだ範囲は幅60m×高さ24mです。", kAsMm60 = "ミリメートル（幅60m×高さ24m）";
     const std::string kFar = "画面に表示できる範囲（±500m）を超えています。";
     enum Ask { NotAsked, Keep, Mm, Cancel };
     struct Row {
@@ -920,14 +918,12 @@ TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
         {"withheld_nested.dxf", NotAsked, DxfImport::Imported, section,
          kLeft + "入れ子の深さが上限（16段）を超えるブロック参照1個）。", ""},
         {"withheld_invisible.dxf", NotAsked, DxfImport::Imported, section, kLeft + "非表示に設定された図形1個）。", ""},
-        {"r12_mm.dxf", Mm, DxfImport::Imported, section, kMm + "取り込んだ範囲は幅60m×高さ24mです。",
-         "ミリメートル（幅60m×高さ24m）"},
+        {"r12_mm.dxf", Mm, DxfImport::Imported, section, kMm60, kAsMm60},
         {"r12_mm.dxf", Keep, DxfImport::Imported, scaled(1000, 0),
          "図面に単位の指定がないため、メートルとして取り込みました。\r取り込んだ範囲は幅60000m×高さ24000mで、"
          "xが0～60000m、yが-20000～4000mにあり、" + kFar, "メートル（幅60000m×高さ24000m）"},
         {"r12_mm.dxf", Cancel, DxfImport::Cancelled, {}, "", ""},
-        {"inkscape_r14.dxf", Mm, DxfImport::Imported, section, kMm + "取り込んだ範囲は幅60m×高さ24mです。",
-         "ミリメートル（幅60m×高さ24m）"},
+        {"inkscape_r14.dxf", Mm, DxfImport::Imported, section, kMm60, kAsMm60},
         {"pstoedit_mm.dxf", Mm, DxfImport::Imported, postscript, kMm + "取り込んだ範囲は幅0.194m×高さ0.0753mです。",
          "ミリメートル（幅0.194m×高さ0.0753m）"},
         {"survey_m.dxf", Keep, DxfImport::Imported, scaled(1, 512340),
@@ -937,8 +933,7 @@ TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
          "図面の単位のミリメートル（0.001m）をメートルに換算して取り込みました。\r取り込んだ範囲は幅40m×高さ7.75mです。", ""},
         // Read past, as CAD programs read it, and told.
         {"broken_after_eof.dxf", Mm, DxfImport::Imported, section,
-         kMm + "取り込んだ範囲は幅60m×高さ24mです。\rファイルの最後の「0 EOF」の後にある1279行目以降は読み飛ばしました。",
-         "ミリメートル（幅60m×高さ24m）"},
+         kMm60 + "\rファイルの最後の「0 EOF」の後にある1279行目以降は読み飛ばしました。", kAsMm60},
         {"broken_cut.dxf", NotAsked, DxfImport::ReadError, {},
          kRead + "ファイルが途中で切れています（1272行目で終わり、最後の「0 EOF」がありません）。", ""},
         {"broken_no_eof.dxf", NotAsked, DxfImport::ReadError, {},
@@ -967,9 +962,8 @@ TEST_F(DxfTest, EveryWritersDrawingLandsOrIsToldWhy) {
             ASSERT_EQ(q.options.size(), 5u);
             EXPECT_EQ(q.options[2].rfind("メートル（", 0), 0u);
             EXPECT_EQ(q.preselected, 2);  // metres
-            if (r.ask != Cancel) {
-                EXPECT_EQ(q.options[r.ask == Mm ? 0 : 2], r.option);
-            }
+            const std::string& answered = q.options[r.ask == Mm ? 0 : 2];
+            EXPECT_TRUE(r.ask == Cancel || answered == r.option) << answered;
         }
         if (r.points.empty()) {
             ExpectUntouched();
@@ -1122,15 +1116,12 @@ TEST_F(EndToEnd, CadDrawingCalculatesAsTheSectionTypedInByHand) {
     // The drawings of make_ezdxf_units.py carry the library's full header.
     const fs::path lib = fs::path(KOVA_TEST_DATA) / "dxf";
     // What is left out is told, with its reason.
-    const std::string kSheet = "凍結された画層「CONSTR」の図形1個";
+    const std::string kSheet = "次の図形は取り込んでいません（凍結された画層「CONSTR」の図形1個、";
     const std::tuple<const char*, std::string, std::string> drawings[] = {
-        {"CAD", e2e::CadSection(),
-         "次の図形は取り込んでいません（" + kSheet + "、非表示の画層「MEMO」の図形1個、ペーパー空間の図形3個）。"},
+        {"CAD", e2e::CadSection(), kSheet + "非表示の画層「MEMO」の図形1個、ペーパー空間の図形3個）。"},
         {"by hand", e2e::HandSection(), ""},
-        {"CAD library, mm", test::ReadBytes(lib / "cad_section_mm.dxf"),
-         "次の図形は取り込んでいません（" + kSheet + "、ペーパー空間の図形3個）。"},
-        {"CAD library, m", test::ReadBytes(lib / "cad_section_m.dxf"),
-         "次の図形は取り込んでいません（" + kSheet + "、ペーパー空間の図形3個）。"},
+        {"CAD library, mm", test::ReadBytes(lib / "cad_section_mm.dxf"), kSheet + "ペーパー空間の図形3個）。"},
+        {"CAD library, m", test::ReadBytes(lib / "cad_section_m.dxf"), kSheet + "ペーパー空間の図形3個）。"},
     };
     std::map<std::string, std::string> out[std::size(drawings)];
     int points = 0;

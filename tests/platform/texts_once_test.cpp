@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/tempdir.hpp"
 
 namespace kova {
 namespace {
@@ -85,10 +85,7 @@ TEST(TextsOnce, EachJapaneseTextStandsInOneProductFile) {
         for (const auto& entry : fs::recursive_directory_iterator(kRoot / dir)) {
             const fs::path& p = entry.path();
             if (p.extension() != ".cpp" && p.extension() != ".hpp") continue;
-            std::ifstream in(p);
-            std::stringstream s;
-            s << in.rdbuf();
-            for (const std::string& text : Literals(s.str()))
+            for (const std::string& text : Literals(test::ReadBytes(p)))
                 if (HasNonAscii(text) && CodePoints(text) >= 7) where[text].insert(fs::relative(p, kRoot).string());
         }
     }

@@ -4,7 +4,6 @@
 // read from the enumeration in rules/limits.hpp, in its order.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <cctype>
 #include <sstream>
@@ -12,16 +11,10 @@
 #include <vector>
 
 #include "rules/limits.hpp"
+#include "tests/support/tempdir.hpp"
 
 namespace kova {
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const std::string kRoot = std::string(KOVA_TEST_DATA) + "/../../";
 
@@ -46,7 +39,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 // The identifiers of enum class Item, in order, up to Count_.
 std::vector<std::string> ItemIdentifiers() {
-    std::stringstream in(ReadText(kRoot + "rules/limits.hpp"));
+    std::stringstream in(test::ReadBytes(kRoot + "rules/limits.hpp"));
     std::string text, line;
     while (std::getline(in, line)) text += line.substr(0, line.find("//")) + "\n";
     const auto begin = text.find("enum class Item {");
@@ -95,7 +88,7 @@ struct DocRow {
 
 // The rows of "## The table", by the identifiers their first cell names.
 std::map<std::string, DocRow> DocTable(std::vector<std::string>& faults) {
-    std::stringstream doc(ReadText(kRoot + "docs/limits.md"));
+    std::stringstream doc(test::ReadBytes(kRoot + "docs/limits.md"));
     std::map<std::string, DocRow> rows;
     std::string line;
     bool inTable = false;
