@@ -155,17 +155,16 @@ TEST(SetlcoreProcess, DrainsOfEveryPermeabilityRatioEndWithWholeResults) {
                 ASSERT_TRUE(o.exitCode == 0 || o.exitCode == 1) << o.exitCode;
                 for (const auto& e : fs::directory_iterator(dir.path()))
                     EXPECT_EQ(e.path().string().find(".tmp~"), std::string::npos) << e.path();
+                const auto errors = kova::testsupport::CheckViewerFolder(dir.path(), kova::testsupport::DateStyle::Engine);
+                EXPECT_TRUE(errors.empty()) << kova::testsupport::JoinErrors(errors);
                 if (o.exitCode == 1) {
                     EXPECT_FALSE(o.err.empty());
-                    EXPECT_TRUE(kova::testsupport::CheckViewerFolder(dir.path(), kova::testsupport::DateStyle::Engine).empty());
                     EXPECT_FALSE(fs::exists(dir / "tnk.csv") || fs::exists(dir / "TK_DATA.PDT")) << o.err;
                     continue;
                 }
                 ++finished;
                 EXPECT_EQ(ReadRows(dir / "tnk.csv").size(), 1000u);
                 EXPECT_EQ(ReadRows(dir / "tnk1.csv").size(), 2u);
-                const auto errors = kova::testsupport::CheckViewerFolder(dir.path(), kova::testsupport::DateStyle::Engine);
-                EXPECT_TRUE(errors.empty()) << kova::testsupport::JoinErrors(errors);
                 EXPECT_TRUE(fs::exists(dir / "TNJ_H_01.PZK") && fs::exists(dir / "TNJ_H_02.PZK"));
             }
     // The sweep is about runs that finish: most of them must.

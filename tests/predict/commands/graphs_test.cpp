@@ -293,12 +293,10 @@ TEST(TimeGraph, TimeLabelsAtEvenStepsAndTargetTextsOffTheCurve) {
                 }
                 for (std::size_t i = 2; i < values.size(); ++i)
                     EXPECT_DOUBLE_EQ(values[i] - values[i - 1], values[1] - values[0]) << i;
+                EXPECT_TRUE(mode != 0 || values.size() >= 2) << values.size();
                 if (mode == 0 && values.size() >= 2) {
                     EXPECT_EQ(values[0], 0);
                     EXPECT_TRUE(round((values[1] - values[0]) / DayTickStep(std::floor(n)))) << values[1];
-                }
-                if (mode == 0) {
-                    EXPECT_GE(values.size(), 2u);
                 }
                 for (const DrawOp& c : p.Circles()) {
                     if (c.colour != PaletteColour(12) || !(target.right > target.left)) continue;
