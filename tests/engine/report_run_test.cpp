@@ -91,15 +91,12 @@ TEST(ReportRun, FileThatCannotBeCreatedEndsTheRun) {
 // that is always full): the message names the file and the full disk, and
 // the run leaves none of its files behind, whole or half-written.
 TEST(ReportRun, AFullDiskEndsTheRunLeavingNoFileOfIt) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"TK_DATA.PDT", "帳票ﾌｧｲﾙ(TK_DATA.PDT)"}, {"KT_ZUMEN.PZK", "帳票ﾌｧｲﾙ(KT_ZUMEN.PZK)"},
-        {"TNJ_H_02.PZK", "帳票ﾌｧｲﾙ(TNJ_H_02.PZK)"}, {"TNK_MAX.PZK", "帳票ﾌｧｲﾙ(TNK_MAX.PZK)"},
-        {"tnk.csv.tmp~", "結果ﾌｧｲﾙ(tnk.csv)"},     {"tnk1.csv.tmp~", "結果ﾌｧｲﾙ(tnk1.csv)"},
-    };
-    for (const auto& [file, named] : cases) {
+    for (const std::string file : {"TK_DATA.PDT", "KT_ZUMEN.PZK", "TNJ_H_02.PZK", "TNK_MAX.PZK", "tnk.csv.tmp~", "tnk1.csv.tmp~"}) {
+        // A result table is written under a scratch name and named by its own.
+        const std::string named = file.ends_with(".tmp~") ? "結果ﾌｧｲﾙ(" + file.substr(0, file.size() - 5) + ")" : "帳票ﾌｧｲﾙ(" + file + ")";
         SetRun r("full", [&](const fs::path& d) { fs::create_symlink("/dev/full", d / file); });
         EXPECT_EQ(r.code, 1) << file;
-        EXPECT_EQ(r.msgs.Last().text.rfind(std::string(named) + "に書き込み出来ません。\r", 0), 0u) << r.msgs.Last().text;
+        EXPECT_EQ(r.msgs.Last().text.rfind(named + "に書き込み出来ません。\r", 0), 0u) << r.msgs.Last().text;
         EXPECT_NE(r.msgs.Last().text.find("ディスクの空き容量が足りません"), std::string::npos);
         for (const auto& e : fs::directory_iterator(r.dir.path))
             EXPECT_TRUE(e.path().filename() == "CAL_TNK.DAT" || e.is_symlink()) << file << ": " << e.path().filename();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/limits.hpp"
@@ -24,16 +25,10 @@ bool IdChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c ==
 // false uninitialized warning under the sanitizers).
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
-    for (std::size_t i = 0; i < text.size();) {
-        if (!IdChar(text[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < text.size() && IdChar(text[j])) ++j;
-        words.push_back(text.substr(i, j - i));
-        i = j;
-    }
+    std::string word;
+    for (char c : text + " ")
+        if (IdChar(c)) word += c;
+        else if (!word.empty()) words.push_back(std::exchange(word, ""));
     return words;
 }
 
