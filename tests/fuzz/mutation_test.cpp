@@ -113,7 +113,7 @@ std::vector<std::vector<Field>> Labelled(const std::string& text, const std::vec
 // or strip load, an embankment's unit weight) set between -300 and 300:
 // each run stops with a message or keeps the whole property, every printed
 // figure and every stage's stresses included.
-void GenerateSections(const std::string& input, int cases, double reach, std::uint64_t seed) {
+void GenerateSections(const std::string& input, int cases, double reach, std::uint64_t seed, int stride) {
     const std::vector<Field> fields = Numbers(input);
     const auto points = Labelled(input, fields, "境界点座標");
     auto loads = Labelled(input, fields, "荷重");
@@ -126,7 +126,7 @@ void GenerateSections(const std::string& input, int cases, double reach, std::ui
         s = s * 6364136223846793005ull + 1442695040888963407ull;
         return lo + (hi - lo) * static_cast<double>((s >> 33) % 1000001) / 1e6;
     };
-    int ran = 0;
+    int ran = 0, checked = 0;
     for (int c = 0; c < cases; ++c) {
         const bool point = draw(0, 3) >= 1;
         const auto& all = point ? points : loads;
@@ -139,17 +139,21 @@ void GenerateSections(const std::string& input, int cases, double reach, std::ui
             text = text.substr(0, f.begin) + kova::CFormat("%.3f", v) + text.substr(f.end);
             if (line.size() == 1) break;
         }
+        // Every stride-th case: the same sections whatever the share run.
+        if (c % stride) continue;
+        ++checked;
         EXPECT_EQ(kova::fuzz::CheckEngineRun(text, scratch.path()), "") << "case " << c;
         if (std::filesystem::exists(scratch.path() / "engine" / "tnk1.csv")) ++ran;
     }
     // Many changes leave a section that computes; a moved ground point that
-    // lifts the ground into a fill, or drops a fill's base into a layer, is
-    // refused (the band would count as ground and as load).
-    EXPECT_GE(ran, cases / 4);
+    // lifts the ground into a fill, drops a fill's base into a layer, or
+    // drops the ground from under a fill, is refused (the band would count
+    // as ground and as load, or the fill would stand on air).
+    EXPECT_GE(ran, checked / 4);
 }
 
-// Under the sanitizers a run takes several times as long: a share of the
-// cases there.
+// Under the sanitizers a run takes several times as long: every kShare-th
+// case there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kShare = 5;
 #else
@@ -157,12 +161,12 @@ constexpr int kShare = 1;
 #endif
 
 TEST(GeneratedSections, WorkedExampleWithOnePointOrLoadChanged) {
-    GenerateSections(WorkedInput(), 240 / kShare, 20, 20261209);
+    GenerateSections(WorkedInput(), 240, 20, 20261209, kShare);
 }
 
 TEST(GeneratedSections, FullCapacityWithOnePointOrLoadChanged) {
     GenerateSections(kova::test::ReadBytes(fs::path(KOVA_SOURCE_DIR) / "tests" / "data" / "engine_bench" / "full.DAT"),
-                     30 / kShare, 2, 1209);
+                     30, 2, 1209, kShare);
 }
 
 }  // namespace
